@@ -1,0 +1,68 @@
+#include "platform/foundation/ElapsedTime.h"
+
+#include "platform/foundation/UserLocale.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
+#include <vector>
+
+namespace foundation {
+
+namespace {
+
+struct Unit {
+    std::int64_t seconds;
+    icu::MeasureUnit* (*create)(UErrorCode&);
+};
+
+const std::array<Unit, 4> kUnits{{
+    {86400, &icu::MeasureUnit::createDay},
+    {3600, &icu::MeasureUnit::createHour},
+    {60, &icu::MeasureUnit::createMinute},
+    {1, &icu::MeasureUnit::createSecond},
+}};
+
+} // namespace
+
+std::string elapsedTimeText(Date since, Date now) {
+    // Whole seconds, truncated as a clock reads; the sign does not matter to "… ago".
+    const double interval = std::fabs(now.timeIntervalSince(since));
+    std::int64_t remaining =
+        interval < 9.0e15 ? static_cast<std::int64_t>(interval) : std::int64_t{9'000'000'000'000'000};
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<icu::Measure> measures;
+    for (const Unit& unit : kUnits) {
+        const std::int64_t count = remaining / unit.seconds;
+        remaining %= unit.seconds;
+        if (count == 0 && !(measures.empty() && unit.seconds == 1)) {
+            if (!measures.empty()) {
+                break; // only adjacent units: "2 hr" rather than "2 hr, 3 sec"
+            }
+            continue;
+        }
+        measures.emplace_back(icu::Formattable(count), unit.create(status), status);
+        if (measures.size() == 2) {
+            break;
+        }
+    }
+
+    const icu::Locale locale(userLocaleIdentifier(LocaleCategory::messages).c_str());
+    icu::MeasureFormat format(locale, UMEASFMT_WIDTH_SHORT, status);
+    icu::UnicodeString text;
+    icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+    format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), text, position, status);
+    if (U_FAILURE(status)) {
+        return {};
+    }
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+} // namespace foundation

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/foundation/Date.h"
+
+#include <string>
+
+namespace foundation {
+
+// The time elapsed from `since` to `now` in the style of a relative date: the two largest non-zero units
+// in short form, such as "2 hr, 5 min", "5 min, 3 sec" or "3 days, 4 hr", in the user's messages
+// locale. A date in the future counts the same distance; no time at all is "0 sec".
+std::string elapsedTimeText(Date since, Date now);
+
+} // namespace foundation

@@ -1,0 +1,51 @@
+#include "platform/foundation/ElapsedTime.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace foundation {
+namespace {
+
+class ElapsedTime : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+    void TearDown() override { unsetenv("LC_ALL"); }
+};
+
+TEST_F(ElapsedTime, TwoLargestAdjacentUnits) {
+    const Date start = Date::fromMillisecondsSince1970(1'760'520'600'000);
+    struct Case {
+        const char* name;
+        double seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing", 0, "0 sec"},
+        {"below a second", 0.9, "0 sec"},
+        {"seconds", 42, "42 sec"},
+        {"minutes and seconds", 5 * 60 + 3, "5 min, 3 sec"},
+        {"whole hours", 2 * 3600, "2 hr"},
+        {"hours and minutes", 2 * 3600 + 5 * 60 + 59, "2 hr, 5 min"},
+        {"hours skip seconds", 3600 + 7, "1 hr"},
+        {"days and hours", 3 * 86400 + 4 * 3600 + 60, "3 days, 4 hr"},
+        {"future counts the same", -(5 * 60 + 3), "5 min, 3 sec"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(c.seconds)), c.expected) << c.name;
+    }
+}
+
+TEST_F(ElapsedTime, FollowsTheMessagesLocale) {
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const Date start = Date::fromMillisecondsSince1970(0);
+    EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(2 * 3600 + 5 * 60)), "2 Std., 5 Min.");
+}
+
+TEST_F(ElapsedTime, AbsurdDistancesStayFinite) {
+    const Date start = Date::fromMillisecondsSince1970(0);
+    EXPECT_FALSE(elapsedTimeText(start, start.addingTimeInterval(1e300)).empty());
+    EXPECT_FALSE(elapsedTimeText(start.addingTimeInterval(-1e300), start).empty());
+}
+
+} // namespace
+} // namespace foundation
