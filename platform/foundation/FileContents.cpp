@@ -1,0 +1,69 @@
+#include "platform/foundation/FileContents.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace foundation {
+
+namespace {
+
+// Closes the descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+std::optional<std::string> contentsOfFile(const std::filesystem::path& path, std::size_t maximumSize) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
+        static_cast<std::size_t>(status.st_size) > maximumSize) {
+        return std::nullopt;
+    }
+
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    std::array<char, 64 * 1024> chunk{};
+    for (;;) {
+        // Asking for one byte past the limit tells a file that grew beyond it since fstat.
+        const std::size_t wanted = std::min(chunk.size(), maximumSize + 1 - contents.size());
+        const ssize_t got = ::read(file.get(), chunk.data(), wanted);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        contents.append(chunk.data(), static_cast<std::size_t>(got));
+        if (contents.size() > maximumSize) {
+            return std::nullopt;
+        }
+    }
+    return contents;
+}
+
+} // namespace foundation
