@@ -1,0 +1,23 @@
+#pragma once
+
+// Everything a view file needs, in one include.
+#include "platform/swiftui/Alignment.h"
+#include "platform/swiftui/Color.h"
+#include "platform/swiftui/ContainerBackgroundPlacement.h"
+#include "platform/swiftui/Environment.h"
+#include "platform/swiftui/Font.h"
+#include "platform/swiftui/ForEach.h"
+#include "platform/swiftui/FrameParameters.h"
+#include "platform/swiftui/GeometryProxy.h"
+#include "platform/swiftui/GeometryReader.h"
+#include "platform/swiftui/Group.h"
+#include "platform/swiftui/HStack.h"
+#include "platform/swiftui/LocalizedStringKey.h"
+#include "platform/swiftui/ProgressView.h"
+#include "platform/swiftui/ProposedSize.h"
+#include "platform/swiftui/Rectangle.h"
+#include "platform/swiftui/Spacer.h"
+#include "platform/swiftui/Text.h"
+#include "platform/swiftui/VStack.h"
+#include "platform/swiftui/View.h"
+#include "platform/swiftui/ZStack.h"

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/swiftui/Alignment.h"
+#include "platform/swiftui/Color.h"
+#include "platform/swiftui/DisplayList.h"
+#include "platform/swiftui/Geometry.h"
+#include "platform/swiftui/LaidOutView.h"
+#include "platform/swiftui/ProposedSize.h"
+#include "platform/swiftui/TextMeasurer.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace swiftui::detail {
+
+// A built view, ready for layout: it chooses a size for a proposal, then, given its place, writes its
+// laid-out node and its drawing commands. Elements live for one layout pass only.
+class LayoutElement {
+public:
+    virtual ~LayoutElement() = default;
+
+    // The size this element takes for `proposal`. The proposal is cleaned first (NaN and negative
+    // lengths count as 0) and the answer is never negative or NaN; it is infinite only for an
+    // infinite proposal. Answers are remembered, since stacks ask each child several times.
+    Size sizeThatFits(ProposedSize proposal);
+
+    // Puts the element at `bounds` (the size it chose for `proposal`), recording it under `parent`.
+    void place(Rect bounds, ProposedSize proposal, LaidOutView& parent, DisplayList& list);
+
+    void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+    const std::string& identifier() const { return identifier_; }
+
+protected:
+    virtual std::string_view kind() const = 0;
+    virtual Size computeSize(ProposedSize proposal) = 0;
+    virtual void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) = 0;
+
+private:
+    static constexpr std::size_t kCacheSize = 8;
+    std::array<std::pair<ProposedSize, Size>, kCacheSize> cache_{};
+    std::size_t cached_ = 0;
+    std::size_t nextSlot_ = 0;
+    std::string identifier_;
+};
+
+// The elements a view builds into: none (an empty view), one, or several (a group, a ForEach).
+class ElementList {
+public:
+    void add(std::unique_ptr<LayoutElement> element) { elements_.push_back(std::move(element)); }
+    std::vector<std::unique_ptr<LayoutElement>>& elements() { return elements_; }
+    std::size_t size() const { return elements_.size(); }
+    bool empty() const { return elements_.empty(); }
+
+private:
+    std::vector<std::unique_ptr<LayoutElement>> elements_;
+};
+
+// What building needs besides the environment.
+struct BuildContext {
+    const TextMeasurer& measurer;
+    std::optional<Color> containerBackground; // the outermost one asked for
+    std::optional<Axis> stackAxis;            // the axis of the stack the views are built into
+    int depth = 0;                            // nesting of bodies, to stop a body that never ends
+};
+
+// The deepest nesting of views that is built; anything deeper is left out rather than overflowing.
+inline constexpr int kMaxBuildDepth = 2000;
+
+// The largest length a laid-out frame may have; beyond it nothing is visible anyway.
+inline constexpr double kMaxLength = 1.0e6;
+
+// A proposal with NaN and negative lengths turned into 0.
+ProposedSize cleaned(ProposedSize proposal);
+// A length to lay out with: finite, from -kMaxLength to kMaxLength (NaN is 0).
+double finiteLength(double value);
+// A size that may be infinite (a probe) with NaN and negative lengths turned into 0.
+Size cleaned(Size size);
+// A rectangle with every number finite and sizes not negative.
+Rect finiteRect(Rect rect);
+
+// A colour with every component a number from 0 to 1 (NaN is 0).
+Color cleanedColor(Color color);
+
+// Where a child of `size` goes inside `bounds` by `alignment`.
+Point aligned(Size size, Rect bounds, Alignment alignment);
+
+// Lays `elements` over each other in `bounds`, each proposed `proposal` and placed by `alignment`
+// (ZStacks, geometry readers, and the root of a layout).
+Size overlaidSize(ElementList& elements, ProposedSize proposal);
+void placeOverlaid(ElementList& elements, Rect bounds, ProposedSize proposal, Alignment alignment,
+                   LaidOutView& node, DisplayList& list);
+
+} // namespace swiftui::detail
