@@ -1,0 +1,18 @@
+#include "platform/foundation/TextCase.h"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+namespace foundation {
+
+std::string uppercased(std::string_view text) {
+    // fromUTF8 turns invalid bytes into U+FFFD, so any input gives valid UTF-8 back.
+    icu::UnicodeString unicode =
+        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    unicode.toUpper(icu::Locale::getRoot());
+    std::string result;
+    unicode.toUTF8String(result);
+    return result;
+}
+
+} // namespace foundation
