@@ -1,0 +1,137 @@
+#include "platform/render/Painter.h"
+
+#include "platform/render/TextSetup.h"
+#include "platform/render/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace render {
+namespace {
+
+bool isDrawable(const swiftui::Rect& frame) {
+    return std::isfinite(frame.x) && std::isfinite(frame.y) && std::isfinite(frame.width) &&
+           std::isfinite(frame.height) && frame.width >= 0 && frame.height >= 0;
+}
+
+double unit(double component) {
+    return std::isnan(component) ? 0 : std::clamp(component, 0.0, 1.0);
+}
+
+void setSource(cairo_t* cr, const swiftui::Color& color) {
+    cairo_set_source_rgba(cr, unit(color.red), unit(color.green), unit(color.blue), unit(color.opacity));
+}
+
+// A rectangle with circular corners; the radius is pinned to half the shorter side (a pill at most).
+void roundedRectPath(cairo_t* cr, const swiftui::Rect& frame, double radius) {
+    const double r =
+        std::clamp(std::isfinite(radius) ? radius : 0.0, 0.0, std::min(frame.width, frame.height) / 2);
+    if (r <= 0) {
+        cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
+        return;
+    }
+    constexpr double quarter = std::numbers::pi / 2;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, frame.maxX() - r, frame.y + r, r, -quarter, 0);
+    cairo_arc(cr, frame.maxX() - r, frame.maxY() - r, r, 0, quarter);
+    cairo_arc(cr, frame.x + r, frame.maxY() - r, r, quarter, 2 * quarter);
+    cairo_arc(cr, frame.x + r, frame.y + r, r, 2 * quarter, 3 * quarter);
+    cairo_close_path(cr);
+}
+
+class Player {
+public:
+    explicit Player(cairo_t* cr) : cr_(cr) {}
+
+    void operator()(const swiftui::FillRect& command) {
+        if (!isDrawable(command.frame)) {
+            return;
+        }
+        setSource(cr_, command.color);
+        cairo_rectangle(cr_, command.frame.x, command.frame.y, command.frame.width, command.frame.height);
+        cairo_fill(cr_);
+    }
+
+    void operator()(const swiftui::FillRoundedRect& command) {
+        if (!isDrawable(command.frame)) {
+            return;
+        }
+        setSource(cr_, command.color);
+        roundedRectPath(cr_, command.frame, command.cornerRadius);
+        cairo_fill(cr_);
+    }
+
+    void operator()(const swiftui::TextRun& command) {
+        if (!std::isfinite(command.frame.x) || !std::isfinite(command.frame.y)) {
+            return;
+        }
+        // The text is final (wrapped and truncated by the measurer), so it is drawn on one line as is,
+        // with the very set-up it was measured with.
+        LayoutPtr layout = makeLineLayout(validUtf8(command.text), command.style);
+        setSource(cr_, command.style.color);
+        cairo_move_to(cr_, command.frame.x, command.frame.y);
+        pango_cairo_show_layout(cr_, layout.get());
+        cairo_new_path(cr_);
+    }
+
+    void operator()(const swiftui::ProgressBar& command) {
+        const swiftui::Rect& frame = command.frame;
+        if (!isDrawable(frame)) {
+            return;
+        }
+        const double radius = frame.height / 2;
+        setSource(cr_, command.track);
+        roundedRectPath(cr_, frame, radius);
+        cairo_fill(cr_);
+
+        const double value = std::isnan(command.value) ? 0 : std::clamp(command.value, 0.0, 1.0);
+        const double filled = frame.width * value;
+        if (filled <= 0) {
+            return;
+        }
+        setSource(cr_, command.tint);
+        roundedRectPath(cr_, {frame.x, frame.y, filled, frame.height}, radius);
+        cairo_fill(cr_);
+    }
+
+    void operator()(const swiftui::PushClip& command) {
+        cairo_save(cr_);
+        ++depth_;
+        if (!isDrawable(command.frame)) {
+            return; // the clip is skipped; what it holds is still drawn, each command guarded on its own
+        }
+        roundedRectPath(cr_, command.frame, command.cornerRadius);
+        cairo_clip(cr_);
+    }
+
+    void operator()(const swiftui::PopClip&) {
+        if (depth_ == 0) {
+            return;
+        }
+        cairo_restore(cr_);
+        --depth_;
+    }
+
+    void closeOpenClips() {
+        for (; depth_ > 0; --depth_) {
+            cairo_restore(cr_);
+        }
+    }
+
+private:
+    cairo_t* cr_;
+    int depth_ = 0;
+};
+
+} // namespace
+
+void paintDisplayList(cairo_t* cr, const swiftui::DisplayList& list) {
+    Player player(cr);
+    for (const swiftui::DisplayCommand& command : list.commands) {
+        std::visit(player, command);
+    }
+    player.closeOpenClips();
+}
+
+} // namespace render

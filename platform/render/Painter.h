@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/swiftui/DisplayList.h"
+
+#include <cairo.h>
+
+namespace render {
+
+// Plays a display list onto a Cairo context whose user space is in points. Every player (PNG, SVG,
+// PDF) paints through this one function. A command with a non-finite or negative coordinate is
+// skipped rather than drawn; an unmatched PopClip is ignored and clips left open are closed at the end.
+void paintDisplayList(cairo_t* cr, const swiftui::DisplayList& list);
+
+} // namespace render

@@ -1,0 +1,223 @@
+#include "platform/render/PangoTextMeasurer.h"
+
+#include "platform/render/TextSetup.h"
+#include "platform/render/Utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace render {
+namespace {
+
+constexpr std::string_view ellipsis = "\u2026";
+constexpr double unlimited = std::numeric_limits<double>::infinity();
+
+// Texts longer than this are cut (at a character boundary) before layout: Pango's units are 32-bit and
+// its line breaking is not linear, so an unbounded text could overflow or stall.
+constexpr std::size_t maxTextBytes = 64 * 1024;
+
+double usableWidth(double maxWidth) {
+    if (!(maxWidth > 0)) {
+        return 0; // NaN and negative widths offer no room
+    }
+    return maxWidth > maxWrapWidth ? unlimited : maxWidth;
+}
+
+std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+// Every mandatory line break of Unicode's line breaking (LF, CR, CR LF, VT, FF, NEL, U+2028, U+2029)
+// ends a paragraph here, so Pango's own breaks inside a paragraph are all soft ones.
+std::vector<std::string_view> paragraphs(std::string_view text) {
+    std::vector<std::string_view> result;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t breakLength = 0;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || c == '\v' || c == '\f') {
+            breakLength = 1;
+        } else if (c == '\r') {
+            breakLength = (i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        } else if (text.substr(i, 2) == "\u0085" || text.substr(i, 3) == "\u2028" ||
+                   text.substr(i, 3) == "\u2029") {
+            breakLength = c == 0xC2 ? 2 : 3;
+        }
+        if (breakLength == 0) {
+            ++i;
+            continue;
+        }
+        result.push_back(text.substr(start, i - start));
+        i += breakLength;
+        start = i;
+    }
+    result.push_back(text.substr(start));
+    return result;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view withoutTrailingSpaces(std::string_view text) {
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+struct LaidLine {
+    std::string text;
+    LayoutExtent extent;
+};
+
+LaidLine layLine(std::string_view text, const swiftui::TextStyle& style) {
+    LayoutPtr layout = makeLineLayout(text, style);
+    return {std::string(text), layoutExtent(layout.get())};
+}
+
+bool fits(const LayoutExtent& extent, double width) {
+    return extent.width <= width;
+}
+
+// The paragraph broken into lines as Pango wraps it at `width`.
+std::vector<std::string_view> wrappedLines(std::string_view paragraph, const swiftui::TextStyle& style,
+                                           double width) {
+    LayoutPtr layout = makeWrappingLayout(paragraph, style, width);
+    std::vector<std::string_view> lines;
+    for (GSList* item = pango_layout_get_lines_readonly(layout.get()); item != nullptr; item = item->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(item->data);
+        const auto start = static_cast<std::size_t>(std::clamp(line->start_index, 0, int(paragraph.size())));
+        const auto length =
+            static_cast<std::size_t>(std::clamp(line->length, 0, int(paragraph.size() - start)));
+        lines.push_back(paragraph.substr(start, length));
+    }
+    // Spaces at a soft break are not drawn: trailing ones end the line before, leading ones would
+    // start the next, and a line of nothing else is dropped.
+    std::vector<std::string_view> drawn;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = i + 1 < lines.size() ? withoutTrailingSpaces(lines[i]) : lines[i];
+        if (i > 0) {
+            while (!line.empty() && isSpace(line.front())) {
+                line.remove_prefix(1);
+            }
+            if (line.empty()) {
+                continue;
+            }
+        }
+        drawn.push_back(line);
+    }
+    if (drawn.empty()) {
+        drawn.push_back(paragraph);
+    }
+    return drawn;
+}
+
+// Byte offsets in `text` where a grapheme cluster starts, the end of the text included, in order.
+std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
+    const glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
+    std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(characters) + 1);
+    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("en"),
+                        attributes.data(), static_cast<int>(attributes.size()));
+    std::vector<std::size_t> boundaries;
+    const char* position = text.data();
+    for (glong i = 0; i <= characters; ++i) {
+        if (attributes[static_cast<std::size_t>(i)].is_cursor_position || i == characters) {
+            boundaries.push_back(static_cast<std::size_t>(position - text.data()));
+        }
+        if (i < characters) {
+            position = g_utf8_next_char(position);
+        }
+    }
+    return boundaries;
+}
+
+// The longest grapheme prefix of `text`, trailing spaces dropped, that fits in `width` followed by "…";
+// just "…" when not even one grapheme fits. The prefix is searched by halving, so a long text costs a
+// handful of layouts; the width of a prefix grows with its length.
+LaidLine truncatedLine(std::string_view text, const swiftui::TextStyle& style, double width) {
+    const auto candidate = [&](std::size_t end) {
+        std::string line(withoutTrailingSpaces(text.substr(0, end)));
+        line += ellipsis;
+        return layLine(line, style);
+    };
+    const std::vector<std::size_t> boundaries = graphemeBoundaries(text);
+    std::size_t low = 0; // boundaries[low] is known to fit (the empty prefix always counts as fitting)
+    std::size_t high = boundaries.size();
+    std::optional<LaidLine> best;
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        LaidLine line = candidate(boundaries[middle]);
+        if (fits(line.extent, width)) {
+            low = middle;
+            best = std::move(line);
+        } else {
+            high = middle;
+        }
+    }
+    return best ? std::move(*best) : candidate(0);
+}
+
+} // namespace
+
+swiftui::MeasuredText PangoTextMeasurer::measure(std::string_view text, const swiftui::TextStyle& style,
+                                                 double maxWidth, int maxLines) const {
+    const std::string clean = validUtf8(cutAtCharacter(text, maxTextBytes));
+    const double width = usableWidth(maxWidth);
+    const std::size_t lineLimit =
+        maxLines > 0 ? static_cast<std::size_t>(maxLines) : std::numeric_limits<std::size_t>::max();
+
+    std::vector<LaidLine> laid;
+    bool truncated = false;
+    for (std::string_view paragraph : paragraphs(clean)) {
+        if (truncated) {
+            break;
+        }
+        if (laid.size() == lineLimit) {
+            // More paragraphs than lines: the last line shows what fits of itself and ends with "…".
+            const std::string last = std::move(laid.back().text);
+            laid.back() = truncatedLine(last, style, width);
+            break;
+        }
+        LaidLine whole = layLine(paragraph, style);
+        if (fits(whole.extent, width)) {
+            laid.push_back(std::move(whole));
+            continue;
+        }
+        const std::vector<std::string_view> lines = wrappedLines(paragraph, style, width);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            LaidLine line = layLine(lines[i], style);
+            // On the last line allowed, the rest of the paragraph from this line on (or a lone character
+            // too wide for the line) gives way to "…".
+            if (laid.size() + 1 == lineLimit && (i + 1 < lines.size() || !fits(line.extent, width))) {
+                const auto offset = static_cast<std::size_t>(lines[i].data() - paragraph.data());
+                laid.push_back(truncatedLine(paragraph.substr(offset), style, width));
+                truncated = true;
+                break;
+            }
+            laid.push_back(std::move(line));
+        }
+    }
+
+    swiftui::MeasuredText measured;
+    double y = 0;
+    for (LaidLine& line : laid) {
+        measured.lines.push_back({std::move(line.text), {0, y, line.extent.width, line.extent.height}});
+        measured.size.width = std::max(measured.size.width, line.extent.width);
+        y += line.extent.height;
+    }
+    measured.size.height = y;
+    return measured;
+}
+
+} // namespace render

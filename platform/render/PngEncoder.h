@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/render/Bytes.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace render {
+
+// Pixels as Cairo's ARGB32 image surface holds them: one native-endian 32-bit word per pixel, alpha in
+// the top byte, colours premultiplied by alpha.
+struct PremultipliedArgbImage {
+    const unsigned char* data = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0; // bytes from one row to the next
+};
+
+// Encodes the image as PNG, faster than Cairo's own writer: zlib at level 1 and no row filter, which
+// costs a fraction of the time for flat widget art and comes out no larger. A fully opaque image is
+// written as 8-bit RGB with its colours exactly; any other as 8-bit RGBA with the colours taken back
+// out of premultiplication. Nothing when the image is empty or malformed or zlib fails.
+std::optional<Bytes> encodePng(const PremultipliedArgbImage& image);
+
+} // namespace render

@@ -1,0 +1,128 @@
+#include "platform/render/TextSetup.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+namespace {
+
+// Absurd sizes are pinned rather than refused: a NaN or non-positive size draws nothing visible, a
+// huge one stays within what Pango's integer units hold.
+double usableFontSize(double size) {
+    if (!(size > 0.01)) {
+        return 0.01;
+    }
+    return std::min(size, 4096.0);
+}
+
+double usableTracking(double tracking) {
+    if (!std::isfinite(tracking)) {
+        return 0;
+    }
+    return std::clamp(tracking, -1000.0, 1000.0);
+}
+
+int pangoWeight(swiftui::Font::Weight weight) {
+    switch (weight) {
+    case swiftui::Font::Weight::regular:
+        return PANGO_WEIGHT_NORMAL;
+    case swiftui::Font::Weight::medium:
+        return PANGO_WEIGHT_MEDIUM;
+    case swiftui::Font::Weight::semibold:
+        return PANGO_WEIGHT_SEMIBOLD;
+    case swiftui::Font::Weight::bold:
+        return PANGO_WEIGHT_BOLD;
+    }
+    return PANGO_WEIGHT_NORMAL;
+}
+
+class ThreadTextContext {
+public:
+    ThreadTextContext()
+        : fontMap_(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)),
+          context_(pango_font_map_create_context(fontMap_)) {
+        pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
+        pango_cairo_context_set_resolution(context_, 72);
+        pango_context_set_round_glyph_positions(context_, FALSE);
+
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(context_, options);
+        cairo_font_options_destroy(options);
+
+        pango_context_set_language(context_, pango_language_from_string("en"));
+        pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
+    }
+    ~ThreadTextContext() {
+        g_object_unref(context_);
+        g_object_unref(fontMap_);
+    }
+    ThreadTextContext(const ThreadTextContext&) = delete;
+    ThreadTextContext& operator=(const ThreadTextContext&) = delete;
+
+    PangoContext* context() const { return context_; }
+
+private:
+    PangoFontMap* fontMap_;
+    PangoContext* context_;
+};
+
+LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
+    LayoutPtr layout(pango_layout_new(threadTextContext()));
+
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family_static(font, "Inter");
+    pango_font_description_set_weight(font, static_cast<PangoWeight>(pangoWeight(style.font.weight)));
+    pango_font_description_set_absolute_size(font, usableFontSize(style.font.size) * PANGO_SCALE);
+    pango_layout_set_font_description(layout.get(), font);
+    pango_font_description_free(font);
+
+    PangoAttrList* attributes = pango_attr_list_new();
+    // A word broken across lines gets no hyphen: the line's text is exactly what is drawn.
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    const double tracking = usableTracking(style.tracking);
+    if (tracking != 0) {
+        pango_attr_list_insert(
+            attributes, pango_attr_letter_spacing_new(static_cast<int>(std::lround(tracking * PANGO_SCALE))));
+    }
+    if (style.monospacedDigits) {
+        pango_attr_list_insert(attributes, pango_attr_font_features_new("tnum"));
+    }
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
+
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
+} // namespace
+
+PangoContext* threadTextContext() {
+    thread_local const ThreadTextContext context;
+    return context.context();
+}
+
+LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style) {
+    LayoutPtr layout = makeLayout(text, style);
+    pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
+    return layout;
+}
+
+LayoutPtr makeWrappingLayout(std::string_view text, const swiftui::TextStyle& style, double width) {
+    LayoutPtr layout = makeLayout(text, style);
+    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout.get(),
+                           static_cast<int>(std::clamp(width, 0.0, maxWrapWidth) * PANGO_SCALE));
+    return layout;
+}
+
+LayoutExtent layoutExtent(PangoLayout* layout) {
+    PangoRectangle logical{};
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return {std::max(0.0, pango_units_to_double(logical.width)),
+            std::max(0.0, pango_units_to_double(logical.height))};
+}
+
+} // namespace render
