@@ -23,6 +23,12 @@ struct LaidOutView {
     std::vector<const LaidOutView*> findAll(std::string_view kind) const;
     // The first element of the subtree with that identifier, or null.
     const LaidOutView* find(std::string_view identifier) const;
+
+    // The subtree as indented text, one element a line, e.g.
+    //   HStack (16, 16, 332 × 138)
+    //     Text (16, 16, 120.5 × 41) 28.25pt "$2,597.26" #total
+    // for reading a layout when a test fails.
+    std::string dump() const;
 };
 
 } // namespace swiftui

@@ -17,8 +17,10 @@ namespace {
 constexpr double kMaxFontSize = 1000;
 // Shrinking never goes below this fraction, so a text always keeps a drawable size.
 constexpr double kSmallestScaleFactor = 0.01;
-// Halvings of the shrink range: enough for a hundredth of a point on any sane font size.
-constexpr int kShrinkSteps = 14;
+// How close the shrunk size comes to the largest that fits: far below anything visible.
+constexpr double kSizePrecision = 1.0 / 64;
+// Bisection steps at most: a range of a thousand points narrows to the precision in 16.
+constexpr int kMaxShrinkSteps = 16;
 
 double cleanedFontSize(double size) {
     if (std::isnan(size) || size <= 0) {
@@ -58,15 +60,11 @@ public:
 protected:
     std::string_view kind() const override { return "Text"; }
 
-    Size computeSize(ProposedSize proposal) override {
-        const Fitted& fitted = fit(proposal);
-        return fitted.size;
-    }
+    Size computeSize(ProposedSize proposal) override { return fit(proposal).size; }
 
     void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) override {
         const Fitted& fitted = fit(proposal);
-        TextStyle style = style_;
-        style.font.size = fitted.fontSize;
+        const TextStyle style = styleAt(fitted.fontSize);
         node.fontSize = fitted.fontSize;
         const auto& lines = fitted.measured.lines;
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -86,10 +84,17 @@ protected:
 
 private:
     struct Fitted {
-        ProposedSize proposal;
+        double maxWidth = 0;
         double fontSize = 0;
         MeasuredText measured;
         Size size;
+    };
+
+    // One try at a size: the text wrapped at the width without a line limit, and whether it then needs
+    // no more lines than its limit and no line is wider than the width.
+    struct Attempt {
+        bool fits = false;
+        MeasuredText measured;
     };
 
     TextStyle styleAt(double fontSize) const {
@@ -98,59 +103,93 @@ private:
         return style;
     }
 
-    // The text fits when, wrapped at the width, it needs no more lines than its limit and no line is
-    // wider than the width.
-    bool fits(double fontSize, double maxWidth) const {
-        const MeasuredText measured = measurer_.measure(text_, styleAt(fontSize), maxWidth, 0);
-        return measured.lines.size() <= static_cast<std::size_t>(lineLimit_) &&
-               measured.size.width <= maxWidth;
+    Attempt attempt(double fontSize, double maxWidth) const {
+        Attempt result{false, measurer_.measure(text_, styleAt(fontSize), maxWidth, 0)};
+        result.fits = result.measured.lines.size() <= static_cast<std::size_t>(lineLimit_) &&
+                      result.measured.size.width <= maxWidth;
+        return result;
+    }
+
+    Fitted finish(double maxWidth, double fontSize, MeasuredText measured) const {
+        Fitted fitted{maxWidth, fontSize, std::move(measured), {}};
+        fitted.size = cleaned(fitted.measured.size);
+        // A text limited to lines is never wider than offered; only a lone "…" could be.
+        if (lineLimit_ > 0) {
+            fitted.size.width = std::min(fitted.size.width, maxWidth);
+        }
+        fitted.size = {finiteLength(fitted.size.width), finiteLength(fitted.size.height)};
+        return fitted;
     }
 
     // The largest size from the minimum scale factor up to the font's size at which the text fits its
-    // line limit; the smallest one when none does (the text is then truncated).
-    double fittingFontSize(double maxWidth) const {
+    // line limit (to within kSizePrecision), truncated at the smallest size when none fits. A line's
+    // width grows almost in proportion to the size, so for one line a guess from the natural width
+    // usually settles it in two tries; bisection finishes whatever the guess leaves open.
+    Fitted fitText(double maxWidth) const {
         const double full = style_.font.size;
-        if (lineLimit_ == 0 || scaleFactor_ >= 1 || fits(full, maxWidth)) {
-            return full;
+        if (full <= 0) {
+            return {maxWidth, 0, {}, {}};
         }
-        double low = full * scaleFactor_;
-        if (!fits(low, maxWidth)) {
-            return low;
+        if (lineLimit_ == 0 || scaleFactor_ >= 1) {
+            return finish(maxWidth, full, measurer_.measure(text_, styleAt(full), maxWidth, lineLimit_));
         }
-        double high = full;
-        for (int step = 0; step < kShrinkSteps; ++step) {
-            const double middle = (low + high) / 2;
-            (fits(middle, maxWidth) ? low : high) = middle;
+        Attempt top = attempt(full, maxWidth);
+        if (top.fits) {
+            // Within its limit the unlimited measurement is the limited one.
+            return finish(maxWidth, full, std::move(top.measured));
         }
-        return low;
+        const double smallest = full * scaleFactor_;
+        Attempt bottom = attempt(smallest, maxWidth);
+        if (!bottom.fits) {
+            return finish(maxWidth, smallest,
+                          measurer_.measure(text_, styleAt(smallest), maxWidth, lineLimit_));
+        }
+
+        double low = smallest; // fits
+        double high = full;    // does not
+        MeasuredText lowMeasured = std::move(bottom.measured);
+        const auto narrow = [&](double size) {
+            Attempt tried = attempt(size, maxWidth);
+            if (tried.fits) {
+                low = size;
+                lowMeasured = std::move(tried.measured);
+            } else {
+                high = size;
+            }
+        };
+        if (lineLimit_ == 1) {
+            const double natural = measurer_.measure(text_, styleAt(full), infinity, 0).size.width;
+            const double guess = natural > 0 ? full * maxWidth / natural : low;
+            if (guess > low && guess < high) {
+                narrow(guess);
+                const double next = guess == low ? guess + kSizePrecision : guess - kSizePrecision;
+                if (next > low && next < high) {
+                    narrow(next);
+                }
+            }
+        }
+        for (int step = 0; step < kMaxShrinkSteps && high - low > kSizePrecision; ++step) {
+            narrow((low + high) / 2);
+        }
+        return finish(maxWidth, low, std::move(lowMeasured));
     }
 
+    // Text does not depend on the height offered, so one fitting serves every height.
     const Fitted& fit(ProposedSize proposal) {
+        const double maxWidth = proposal.width.value_or(infinity);
         for (const Fitted& fitted : fitted_) {
-            if (fitted.proposal == proposal) {
+            if (fitted.maxWidth == maxWidth) {
                 return fitted;
             }
-        }
-        const double maxWidth = proposal.width.value_or(infinity);
-        Fitted fitted{proposal, 0, {}, {}};
-        if (style_.font.size > 0) {
-            fitted.fontSize = fittingFontSize(maxWidth);
-            fitted.measured = measurer_.measure(text_, styleAt(fitted.fontSize), maxWidth, lineLimit_);
-            fitted.size = cleaned(fitted.measured.size);
-            // A text limited to lines is never wider than offered; only a lone "…" could be.
-            if (lineLimit_ > 0) {
-                fitted.size.width = std::min(fitted.size.width, maxWidth);
-            }
-            fitted.size = {finiteLength(fitted.size.width), finiteLength(fitted.size.height)};
         }
         if (fitted_.size() == kRemembered) {
             fitted_.erase(fitted_.begin());
         }
-        fitted_.push_back(std::move(fitted));
+        fitted_.push_back(fitText(maxWidth));
         return fitted_.back();
     }
 
-    static constexpr std::size_t kRemembered = 4;
+    static constexpr std::size_t kRemembered = 6;
 
     std::string text_;
     std::optional<foundation::Date> elapsedSince_;
