@@ -123,49 +123,107 @@ std::vector<std::string_view> wrappedLines(std::string_view paragraph, const swi
     return drawn;
 }
 
-// Byte offsets in `text` where a grapheme cluster starts, the end of the text included, in order.
-std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
-    const glong characters = g_utf8_strlen(text.data(), static_cast<gssize>(text.size()));
-    std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(characters) + 1);
-    pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("en"),
-                        attributes.data(), static_cast<int>(attributes.size()));
-    std::vector<std::size_t> boundaries;
+// Byte offsets in the text of `layout` where a grapheme cluster starts, 0 and the end included, in order.
+std::vector<std::size_t> graphemeBoundaries(PangoLayout* layout, std::string_view text) {
+    int count = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout, &count);
+    std::vector<std::size_t> boundaries{0};
     const char* position = text.data();
-    for (glong i = 0; i <= characters; ++i) {
-        if (attributes[static_cast<std::size_t>(i)].is_cursor_position || i == characters) {
-            boundaries.push_back(static_cast<std::size_t>(position - text.data()));
-        }
-        if (i < characters) {
-            position = g_utf8_next_char(position);
+    const char* end = text.data() + text.size();
+    for (int i = 1; position < end; ++i) {
+        position = g_utf8_next_char(position);
+        if (position >= end || (i < count && attributes[i].is_cursor_position)) {
+            boundaries.push_back(static_cast<std::size_t>(std::min(position, end) - text.data()));
         }
     }
     return boundaries;
 }
 
+// Where, roughly, the prefix that leaves room for `room` points ends: the character under that x in
+// the laid-out text.
+std::size_t prefixEndNear(PangoLayout* layout, std::string_view text, double room) {
+    if (!(room > 0)) {
+        return 0;
+    }
+    if (room >= maxWrapWidth) {
+        return text.size();
+    }
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(layout, static_cast<int>(room * PANGO_SCALE), 0, &index, &trailing);
+    const char* position = text.data() + std::clamp(index, 0, static_cast<int>(text.size()));
+    for (; trailing > 0 && position < text.data() + text.size(); --trailing) {
+        position = g_utf8_next_char(position);
+    }
+    return static_cast<std::size_t>(position - text.data());
+}
+
 // The longest grapheme prefix of `text`, trailing spaces dropped, that fits in `width` followed by "…";
-// just "…" when not even one grapheme fits. The prefix is searched by halving, so a long text costs a
-// handful of layouts; the width of a prefix grows with its length.
-LaidLine truncatedLine(std::string_view text, const swiftui::TextStyle& style, double width) {
-    const auto candidate = [&](std::size_t end) {
-        std::string line(withoutTrailingSpaces(text.substr(0, end)));
-        line += ellipsis;
-        return layLine(line, style);
-    };
-    const std::vector<std::size_t> boundaries = graphemeBoundaries(text);
-    std::size_t low = 0; // boundaries[low] is known to fit (the empty prefix always counts as fitting)
-    std::size_t high = boundaries.size();
+// just "…" when not even one grapheme fits. The search starts where the laid-out text says the prefix
+// ends and gallops from there, so a truncation costs a few layouts however long the text; it relies
+// on a longer prefix never being narrower.
+LaidLine truncatedLine(std::string_view text, PangoLayout* textLayout, const swiftui::TextStyle& style,
+                       double width) {
+    const std::vector<std::size_t> boundaries = graphemeBoundaries(textLayout, text);
+    const LayoutExtent ellipsisExtent = layoutExtent(makeLineLayout(ellipsis, style).get());
+    const std::size_t estimate = prefixEndNear(textLayout, text, width - ellipsisExtent.width);
+
     std::optional<LaidLine> best;
-    while (high - low > 1) {
-        const std::size_t middle = low + (high - low) / 2;
-        LaidLine line = candidate(boundaries[middle]);
-        if (fits(line.extent, width)) {
-            low = middle;
-            best = std::move(line);
+    std::size_t bestIndex = 0;
+    const auto fitsAt = [&](std::size_t i) {
+        std::string line(withoutTrailingSpaces(text.substr(0, boundaries[i])));
+        line += ellipsis;
+        LaidLine laid = layLine(line, style);
+        if (!fits(laid.extent, width)) {
+            return false;
+        }
+        if (!best || i > bestIndex) {
+            best = std::move(laid);
+            bestIndex = i;
+        }
+        return true;
+    };
+
+    // Invariant: the prefix at `low` fits (the empty one counts as fitting), the one at `high` does
+    // not or is past the end.
+    const std::size_t count = boundaries.size();
+    std::size_t low = 0;
+    std::size_t high = count;
+    const std::size_t guess =
+        static_cast<std::size_t>(std::upper_bound(boundaries.begin(), boundaries.end(), estimate) -
+                                 boundaries.begin()) -
+        1;
+    if (guess > 0) {
+        if (fitsAt(guess)) {
+            low = guess;
+            for (std::size_t step = 1; low + step < count; step *= 2) {
+                if (!fitsAt(low + step)) {
+                    high = low + step;
+                    break;
+                }
+                low += step;
+            }
         } else {
-            high = middle;
+            high = guess;
+            for (std::size_t step = 1; high > step; step *= 2) {
+                if (fitsAt(high - step)) {
+                    low = high - step;
+                    break;
+                }
+                high -= step;
+            }
         }
     }
-    return best ? std::move(*best) : candidate(0);
+    while (high - low > 1) {
+        const std::size_t middle = low + (high - low) / 2;
+        (fitsAt(middle) ? low : high) = middle;
+    }
+    return best ? std::move(*best) : layLine(ellipsis, style);
+}
+
+LaidLine truncatedLine(std::string_view text, const swiftui::TextStyle& style, double width) {
+    LayoutPtr layout = makeLineLayout(text, style);
+    return truncatedLine(text, layout.get(), style, width);
 }
 
 } // namespace
@@ -189,10 +247,17 @@ swiftui::MeasuredText PangoTextMeasurer::measure(std::string_view text, const sw
             laid.back() = truncatedLine(last, style, width);
             break;
         }
-        LaidLine whole = layLine(paragraph, style);
-        if (fits(whole.extent, width)) {
-            laid.push_back(std::move(whole));
+        LayoutPtr whole = makeLineLayout(paragraph, style);
+        const LayoutExtent wholeExtent = layoutExtent(whole.get());
+        if (fits(wholeExtent, width)) {
+            laid.push_back({std::string(paragraph), wholeExtent});
             continue;
+        }
+        if (laid.size() + 1 == lineLimit) {
+            // The last line allowed, and the paragraph does not fit on it.
+            laid.push_back(truncatedLine(paragraph, whole.get(), style, width));
+            truncated = true;
+            break;
         }
         const std::vector<std::string_view> lines = wrappedLines(paragraph, style, width);
         for (std::size_t i = 0; i < lines.size(); ++i) {

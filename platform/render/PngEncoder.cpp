@@ -53,7 +53,8 @@ unsigned char unpremultiplied(std::uint32_t component, std::uint32_t alpha) {
     return static_cast<unsigned char>(std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
 }
 
-// One scanline with its filter byte (0, none) in front.
+// One scanline with its filter byte (0, none) in front. Nearly every pixel of widget art is opaque or
+// clear, so those skip the division that takes colour back out of premultiplication.
 void fillScanline(const unsigned char* row, int width, bool opaque, unsigned char* out) {
     *out++ = 0;
     for (int x = 0; x < width; ++x) {
@@ -63,23 +64,34 @@ void fillScanline(const unsigned char* row, int width, bool opaque, unsigned cha
         const std::uint32_t green = (pixel >> 8) & 0xFF;
         const std::uint32_t blue = pixel & 0xFF;
         if (opaque) {
-            *out++ = static_cast<unsigned char>(red);
-            *out++ = static_cast<unsigned char>(green);
-            *out++ = static_cast<unsigned char>(blue);
-        } else if (alpha == 0) {
-            out = std::fill_n(out, 4, 0);
-        } else {
-            *out++ = unpremultiplied(red, alpha);
-            *out++ = unpremultiplied(green, alpha);
-            *out++ = unpremultiplied(blue, alpha);
-            *out++ = static_cast<unsigned char>(alpha);
+            out[0] = static_cast<unsigned char>(red);
+            out[1] = static_cast<unsigned char>(green);
+            out[2] = static_cast<unsigned char>(blue);
+            out += 3;
+            continue;
         }
+        if (alpha == 255) {
+            out[0] = static_cast<unsigned char>(red);
+            out[1] = static_cast<unsigned char>(green);
+            out[2] = static_cast<unsigned char>(blue);
+        } else if (alpha == 0) {
+            out[0] = out[1] = out[2] = 0;
+        } else {
+            out[0] = unpremultiplied(red, alpha);
+            out[1] = unpremultiplied(green, alpha);
+            out[2] = unpremultiplied(blue, alpha);
+        }
+        out[3] = static_cast<unsigned char>(alpha);
+        out += 4;
     }
 }
 
+// A zlib stream fed a scanline at a time, so no copy of the whole image is made. Level 3 is the last of
+// zlib's fast levels: for flat widget art it runs as fast as level 1, several times faster than the
+// default, and comes out a little smaller than Cairo's own writer.
 class Deflater {
 public:
-    Deflater() { ok_ = deflateInit(&stream_, 1) == Z_OK; }
+    Deflater() : ok_(deflateInit(&stream_, 3) == Z_OK) {}
     ~Deflater() {
         if (ok_) {
             deflateEnd(&stream_);
@@ -88,32 +100,39 @@ public:
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
-    bool ok() const { return ok_; }
-
-    // Feeds `size` bytes (at most a scanline, so it fits zlib's 32-bit counters) and appends what
-    // comes out to `out`.
-    bool add(const unsigned char* data, std::size_t size, Bytes& out, bool last) {
+    bool add(const unsigned char* data, std::size_t size, bool last) {
+        if (!ok_) {
+            return false;
+        }
         stream_.next_in = const_cast<unsigned char*>(data);
-        stream_.avail_in = static_cast<uInt>(size);
-        const int flush = last ? Z_FINISH : Z_NO_FLUSH;
-        unsigned char buffer[64 * 1024];
+        stream_.avail_in = static_cast<uInt>(size); // a scanline, well within 32 bits
         for (;;) {
-            stream_.next_out = buffer;
-            stream_.avail_out = sizeof buffer;
-            const int status = deflate(&stream_, flush);
+            if (out_.size() - stream_.total_out < 16 * 1024) {
+                out_.resize(std::max<std::size_t>(out_.size() * 2, 64 * 1024));
+            }
+            stream_.next_out = out_.data() + stream_.total_out;
+            stream_.avail_out =
+                static_cast<uInt>(std::min<std::size_t>(out_.size() - stream_.total_out, 1u << 30));
+            const int status = deflate(&stream_, last ? Z_FINISH : Z_NO_FLUSH);
             if (status == Z_STREAM_ERROR) {
                 return false;
             }
-            out.insert(out.end(), buffer, buffer + (sizeof buffer - stream_.avail_out));
-            if (last ? status == Z_STREAM_END : stream_.avail_in == 0 && stream_.avail_out != 0) {
+            if (last ? status == Z_STREAM_END : stream_.avail_in == 0) {
                 return true;
             }
         }
     }
 
+    // The whole stream, once the last scanline went in.
+    Bytes finish() {
+        out_.resize(stream_.total_out);
+        return std::move(out_);
+    }
+
 private:
     z_stream stream_{};
-    bool ok_ = false;
+    bool ok_;
+    Bytes out_;
 };
 
 } // namespace
@@ -128,19 +147,15 @@ std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
     const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * channels;
 
     Deflater deflater;
-    if (!deflater.ok()) {
-        return std::nullopt;
-    }
-    Bytes compressed;
-    compressed.reserve(scanlineSize * static_cast<std::size_t>(image.height) / 4);
     std::vector<unsigned char> scanline(scanlineSize);
     for (int y = 0; y < image.height; ++y) {
         fillScanline(image.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.stride),
                      image.width, opaque, scanline.data());
-        if (!deflater.add(scanline.data(), scanline.size(), compressed, y + 1 == image.height)) {
+        if (!deflater.add(scanline.data(), scanline.size(), y + 1 == image.height)) {
             return std::nullopt;
         }
     }
+    const Bytes compressed = deflater.finish();
 
     Bytes png(signature.begin(), signature.end());
     png.reserve(compressed.size() + 128);

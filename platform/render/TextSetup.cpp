@@ -126,3 +126,12 @@ LayoutExtent layoutExtent(PangoLayout* layout) {
 }
 
 } // namespace render
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig leaves a few bytes of its parsed configuration unreachable for the life of the process;
+// LeakSanitizer would report them in every program that lays out text. This object is linked into
+// every such program, so the suppression travels with it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
