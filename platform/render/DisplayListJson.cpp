@@ -1,9 +1,9 @@
 #include "platform/render/DisplayListJson.h"
 
+#include "platform/foundation/ISO8601.h"
 #include "platform/render/Utf8.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 
@@ -66,24 +66,6 @@ const char* weightName(swiftui::Font::Weight weight) {
     return "regular";
 }
 
-// ISO 8601 in UTC with milliseconds, such as 2026-10-05T14:03:07.250Z; dates outside the years 0 to 9999
-// are pinned to them, as the form has no room for more digits.
-std::string iso8601(foundation::Date date) {
-    using namespace std::chrono;
-    const sys_time<milliseconds> earliest = sys_days(year(0) / January / 1);
-    const sys_time<milliseconds> latest = sys_days(year(10000) / January / 1) - milliseconds(1);
-    const sys_time<milliseconds> time = std::clamp(floor<milliseconds>(date.timePoint()), earliest, latest);
-    const sys_days day = floor<days>(time);
-    const year_month_day ymd(day);
-    const hh_mm_ss<milliseconds> clock(time - day);
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(ymd.year()),
-                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
-                  static_cast<int>(clock.seconds().count()), static_cast<int>(clock.subseconds().count()));
-    return text;
-}
-
 struct CommandJson {
     json operator()(const swiftui::FillRect& command) const {
         return {{"op", "rect"},
@@ -110,7 +92,7 @@ struct CommandJson {
                      {"color", hex(command.style.color)},
                      {"opacity", fraction(command.style.color.opacity)}};
         if (command.elapsedSince) {
-            text["elapsedSince"] = iso8601(*command.elapsedSince);
+            text["elapsedSince"] = foundation::internetDateTime(*command.elapsedSince);
         }
         return text;
     }

@@ -63,7 +63,7 @@ TEST(DisplayListJson, NumbersPrintShortAndNeverAsNaN) {
                              R"("opacity":null}],"size":[null,0.3]})");
 }
 
-TEST(DisplayListJson, TextIsDumpedAsDrawnAndDatesArePinnedToFourDigitYears) {
+TEST(DisplayListJson, TextIsDumpedAsDrawnAndEveryDatePrints) {
     swiftui::TextStyle style;
     swiftui::DisplayList list{{10, 10}, {}};
     const auto microseconds = [](std::int64_t us) {
@@ -77,8 +77,8 @@ TEST(DisplayListJson, TextIsDumpedAsDrawnAndDatesArePinnedToFourDigitYears) {
     const json dumped = displayListJson(list);
     EXPECT_EQ(dumped["commands"][0]["text"], "a\uFFFD");
     EXPECT_EQ(dumped["commands"][0]["elapsedSince"], "1969-12-31T23:59:59.999Z");
-    EXPECT_EQ(dumped["commands"][1]["elapsedSince"], "9999-12-31T23:59:59.999Z");
-    EXPECT_EQ(dumped["commands"][2]["elapsedSince"], "0000-01-01T00:00:00.000Z");
+    EXPECT_EQ(dumped["commands"][1]["elapsedSince"], "+294247-01-10T04:00:54.775Z");
+    EXPECT_EQ(dumped["commands"][2]["elapsedSince"], "-290308-12-21T19:59:05.224Z");
     EXPECT_NO_THROW(static_cast<void>(dumped.dump()));
 }
 
