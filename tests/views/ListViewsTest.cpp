@@ -1,0 +1,218 @@
+#include "WidgetTestSupport.h"
+#include "views/CategoriesView.h"
+#include "views/Palette.h"
+#include "views/SourcesView.h"
+
+#include <cstdlib>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+namespace {
+
+using namespace tessaro::testing;
+using swiftui::DisplayList;
+using swiftui::Rect;
+using ::testing::ElementsAre;
+using widgetkit::WidgetFamily;
+
+class ListViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("LC_ALL", "C", 1); }
+    void TearDown() override { unsetenv("LC_ALL"); }
+};
+
+const swiftui::Color kTrack = Palette::bone().opacityTimes(0.1);
+
+std::vector<Rect> fillsUnderTracks(const DisplayList& list) {
+    // A fill is painted right after its track, at the track's origin.
+    std::vector<Rect> fills;
+    for (size_t i = 0; i + 1 < list.commands.size(); ++i) {
+        const auto* track = std::get_if<swiftui::FillRect>(&list.commands[i]);
+        if (track == nullptr || !(track->color == kTrack)) {
+            continue;
+        }
+        // An empty fill may be left out; then the next command is the next row's swatch, elsewhere.
+        const auto* fill = std::get_if<swiftui::FillRect>(&list.commands[i + 1]);
+        const bool onTrack =
+            fill != nullptr && fill->frame.x == track->frame.x && fill->frame.y == track->frame.y;
+        fills.push_back(onTrack ? fill->frame : Rect{track->frame.x, track->frame.y, 0, track->frame.height});
+    }
+    return fills;
+}
+
+std::vector<double> barShares(const DisplayList& list) {
+    const std::vector<Rect> tracks = rectsOf(list, kTrack);
+    const std::vector<Rect> fills = fillsUnderTracks(list);
+    std::vector<double> result;
+    for (size_t i = 0; i < tracks.size() && i < fills.size(); ++i) {
+        EXPECT_DOUBLE_EQ(fills[i].x, tracks[i].x);
+        result.push_back(fills[i].width / tracks[i].width);
+    }
+    return result;
+}
+
+std::vector<Snapshot::Category> categories(int count, double each) {
+    std::vector<Snapshot::Category> list;
+    for (int i = 0; i < count; ++i) {
+        list.emplace_back("c" + std::to_string(i), "Category " + std::to_string(i), each, "#3f7bff");
+    }
+    return list;
+}
+
+std::vector<Snapshot::Source> sources(std::vector<double> totals) {
+    std::vector<Snapshot::Source> list;
+    for (size_t i = 0; i < totals.size(); ++i) {
+        list.emplace_back("Source " + std::to_string(i), totals[i], "#e8622a");
+    }
+    return list;
+}
+
+TEST_F(ListViewsTest, CategoriesSampleShowsFourRowsSharingTheTotal) {
+    const DisplayList list = draw(CategoriesView(sampleEntry()), WidgetFamily::systemMedium);
+    EXPECT_THAT(textStrings(list),
+                ElementsAre("BY CATEGORY · OCTOBER", "$2,597", "AI models", "$1,576", "Cloud", "$874",
+                            "Databases", "$107", "Communications", "$40"));
+    const std::vector<double> got = barShares(list);
+    ASSERT_EQ(got.size(), 4u);
+    const double expected[] = {0.6069, 0.3365, 0.0412, 0.0154};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(got[i], expected[i], 5e-5) << i;
+    }
+    // Rows start under the header and stay at the top; the amount is bold 12 in bone.
+    const auto header = findText(list, "$2,597");
+    EXPECT_EQ(header->style.font.weight, swiftui::Font::Weight::bold);
+    EXPECT_DOUBLE_EQ(header->style.font.size, 12);
+    EXPECT_NEAR(header->frame.maxX(), 364 - 16, 1e-6);
+    EXPECT_LT(rectsOf(list, kTrack).back().maxY(), 170 - 16 - 10);
+    EXPECT_TRUE(findText(list, "$1,576")->style.monospacedDigits);
+}
+
+TEST_F(ListViewsTest, CategoriesRowsAndShares) {
+    struct Case {
+        const char* name;
+        double total;
+        std::vector<Snapshot::Category> categories;
+        std::vector<double> shares;
+    };
+    const Case cases[] = {
+        {"one category", 100, categories(1, 25), {0.25}},
+        {"six categories draw the first four", 100, categories(6, 10), {0.1, 0.1, 0.1, 0.1}},
+        {"zero total gives empty bars", 0, categories(2, 10), {0, 0}},
+        {"negative total gives empty bars", -5, categories(2, 10), {0, 0}},
+        {"a category above the total fills its bar", 10, categories(1, 30), {1}},
+    };
+    for (const Case& c : cases) {
+        const DisplayList list =
+            draw(CategoriesView(Entry{kNow, makeSnapshot({.total = c.total, .categories = c.categories})}),
+                 WidgetFamily::systemMedium);
+        const std::vector<double> got = barShares(list);
+        ASSERT_EQ(got.size(), c.shares.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.shares[i], 1e-9) << c.name << " row " << i;
+        }
+    }
+    const DisplayList six =
+        draw(CategoriesView(Entry{kNow, makeSnapshot({.total = 60, .categories = categories(6, 10)})}),
+             WidgetFamily::systemMedium);
+    EXPECT_TRUE(findText(six, "$60")); // the header keeps the whole month's total
+    EXPECT_FALSE(findText(six, "Category 4"));
+}
+
+TEST_F(ListViewsTest, SourcesLayoutByFamily) {
+    struct Case {
+        const char* name;
+        WidgetFamily family;
+        std::optional<WidgetFamily> size;
+        size_t sourceCount;
+        size_t rows;
+        bool footer;
+    };
+    const Case cases[] = {
+        {"medium, six sources", WidgetFamily::systemMedium, std::nullopt, 6, 3, false},
+        {"large, six sources", WidgetFamily::systemLarge, std::nullopt, 6, 6, true},
+        {"large, ten sources", WidgetFamily::systemLarge, std::nullopt, 10, 8, true},
+        {"large size in a medium widget", WidgetFamily::systemMedium, WidgetFamily::systemLarge, 10, 8, true},
+        {"medium size in a large widget", WidgetFamily::systemLarge, WidgetFamily::systemMedium, 10, 3,
+         false},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> totals(c.sourceCount, 50);
+        const Snapshot snapshot = makeSnapshot({.total = 1234, .sources = sources(totals)});
+        const DisplayList list = draw(SourcesView(Entry{kNow, snapshot}, c.size), c.family);
+        EXPECT_EQ(rectsOf(list, kTrack).size(), c.rows) << c.name;
+        EXPECT_EQ(findText(list, "ago").has_value(), c.footer) << c.name;
+        EXPECT_TRUE(findText(list, "$1,234")) << c.name;
+    }
+}
+
+TEST_F(ListViewsTest, SourcesRowSpacingAndFooterPlacement) {
+    const DisplayList medium = draw(SourcesView(sampleEntry()), WidgetFamily::systemMedium);
+    const DisplayList large = draw(SourcesView(sampleEntry()), WidgetFamily::systemLarge);
+    const auto gap = [](const DisplayList& list) {
+        const std::vector<Rect> tracks = rectsOf(list, kTrack);
+        // From the bottom of one row's bar to the top of the next row's swatch line.
+        const auto second = findText(list, "AWS · production");
+        return second->frame.y - tracks[0].maxY();
+    };
+    EXPECT_NEAR(gap(medium), 7, 2.5);
+    EXPECT_NEAR(gap(large), 12, 2.5);
+    EXPECT_GT(gap(large) - gap(medium), 4.9);
+    EXPECT_NEAR(findText(large, "ago")->frame.maxY(), 382 - 16, 0.5);
+}
+
+TEST_F(ListViewsTest, SourcesBarsAgainstTheFirstSource) {
+    struct Case {
+        const char* name;
+        std::vector<double> totals;
+        std::vector<double> shares;
+    };
+    const Case cases[] = {
+        {"sample",
+         {999, 799, 484, 94, 86, 59},
+         {1, 799.0 / 999, 484.0 / 999, 94.0 / 999, 86.0 / 999, 59.0 / 999}},
+        {"below one keeps a divisor of one", {0.5, 0.25}, {0.5, 0.25}},
+        {"a later source above the first fills its bar", {100, 300}, {1, 1}},
+        {"negative totals show empty bars", {-10, 5}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Snapshot snapshot = makeSnapshot({.sources = sources(c.totals)});
+        const DisplayList list = draw(SourcesView(Entry{kNow, snapshot}), WidgetFamily::systemLarge);
+        const std::vector<double> got = barShares(list);
+        ASSERT_EQ(got.size(), c.shares.size()) << c.name;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i], c.shares[i], 1e-9) << c.name << " row " << i;
+        }
+    }
+}
+
+TEST_F(ListViewsTest, SourcesSampleRows) {
+    const DisplayList medium = draw(SourcesView(sampleEntry()), WidgetFamily::systemMedium);
+    EXPECT_THAT(textStrings(medium), ElementsAre("TOP SOURCES · OCTOBER", "$2,597", "Anthropic", "$999",
+                                                 "AWS · production", "$799", "OpenAI", "$484"));
+    const DisplayList large = draw(SourcesView(sampleEntry()), WidgetFamily::systemLarge);
+    EXPECT_TRUE(findText(large, "DigitalOcean"));
+    EXPECT_TRUE(findText(large, "Sample data ·"));
+}
+
+TEST_F(ListViewsTest, EmptyListsAndMissingSnapshotsDrawEmpty) {
+    const Snapshot noCategories = makeSnapshot({.categories = std::vector<Snapshot::Category>{}});
+    const Snapshot noSources = makeSnapshot({.sources = std::vector<Snapshot::Source>{}});
+    const std::vector<std::pair<const char*, DisplayList>> cases = {
+        {"categories without snapshot",
+         draw(CategoriesView(Entry{kNow, std::nullopt}), WidgetFamily::systemMedium)},
+        {"categories empty", draw(CategoriesView(Entry{kNow, noCategories}), WidgetFamily::systemMedium)},
+        {"sources without snapshot", draw(SourcesView(Entry{kNow, std::nullopt}), WidgetFamily::systemLarge)},
+        {"sources empty", draw(SourcesView(Entry{kNow, noSources}), WidgetFamily::systemMedium)},
+    };
+    for (const auto& [name, list] : cases) {
+        EXPECT_THAT(textStrings(list), ElementsAre("TESSARO", "Open Tessaro to see your spend here."))
+            << name;
+        EXPECT_EQ(background(list), Palette::ink()) << name;
+    }
+}
+
+} // namespace
+} // namespace tessaro
