@@ -1,5 +1,6 @@
-// Times the first text layout and the first medium-widget PNG in a fresh process, font set-up
-// included, and prints both in milliseconds. Run it under hyperfine for the whole process's cost.
+// Times a fresh process's first text layout, its first medium-widget PNG and four more, font set-up
+// included, and prints them in milliseconds. Run it under hyperfine for the whole process's cost.
+// Usage: render_first_render [output folder]   (without one, the images stay in memory)
 
 #include "bench/render/MediumWidget.h"
 #include "platform/render/PangoTextMeasurer.h"
@@ -8,12 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <string>
 
-int main() {
+int main(int argc, char** argv) {
     using Clock = std::chrono::steady_clock;
     const auto milliseconds = [](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count();
     };
+    const std::string folder = argc > 1 ? argv[1] : "";
 
     const Clock::time_point start = Clock::now();
     swiftui::TextStyle style;
@@ -22,18 +25,27 @@ int main() {
         "Monthly total", style, std::numeric_limits<double>::infinity(), 1);
     const Clock::time_point measured = Clock::now();
 
-    const std::optional<render::Bytes> png = render::pngData(render::bench::mediumWidget(), 2);
-    const Clock::time_point rendered = Clock::now();
+    Clock::time_point firstImage;
+    for (int i = 0; i < 5; ++i) {
+        const swiftui::DisplayList list = render::bench::mediumWidget();
+        const bool done =
+            folder.empty() ? render::pngData(list, 2).has_value()
+                           : render::writePng(list, 2, folder + "/widget-" + std::to_string(i) + ".png").ok();
+        if (!done) {
+            std::fprintf(stderr, "render failed\n");
+            return 1;
+        }
+        if (i == 0) {
+            firstImage = Clock::now();
+        }
+    }
+    const Clock::time_point end = Clock::now();
 
-    const std::optional<render::Bytes> again = render::pngData(render::bench::mediumWidget(), 2);
-    const Clock::time_point renderedAgain = Clock::now();
-
-    if (first.lines.empty() || !png || !again) {
-        std::fprintf(stderr, "render failed\n");
+    if (first.lines.empty()) {
         return 1;
     }
-    std::printf("first layout %.2f ms, first medium widget PNG %.2f ms, second %.2f ms (%zu bytes)\n",
-                milliseconds(measured - start), milliseconds(rendered - measured),
-                milliseconds(renderedAgain - rendered), png->size());
+    std::printf("first layout %.2f ms, first medium widget PNG %.2f ms, four more %.2f ms, all %.2f ms\n",
+                milliseconds(measured - start), milliseconds(firstImage - measured),
+                milliseconds(end - firstImage), milliseconds(end - start));
     return 0;
 }
