@@ -53,21 +53,32 @@ struct AxisBounds {
     }
 };
 
-std::optional<double> cleanedBound(std::optional<double> value, bool allowInfinity) {
+enum class Infinity { kept, capped };
+
+std::optional<double> cleanedBound(std::optional<double> value, Infinity treatment) {
     if (!value || std::isnan(*value)) {
         return std::nullopt;
     }
     double length = std::max(0.0, *value);
-    if (!allowInfinity && std::isinf(length)) {
+    if (treatment == Infinity::capped && std::isinf(length)) {
         length = kMaxLength;
     }
     return length;
 }
 
+// A fixed length that is not a number draws nothing rather than taking whatever is offered: a bar
+// computed from a broken share stays empty instead of showing full.
+std::optional<double> cleanedFixed(std::optional<double> value) {
+    if (value && std::isnan(*value)) {
+        return 0.0;
+    }
+    return cleanedBound(value, Infinity::capped);
+}
+
 AxisBounds axisBounds(std::optional<double> fixed, std::optional<double> minimum, std::optional<double> ideal,
                       std::optional<double> maximum) {
-    AxisBounds bounds{cleanedBound(fixed, false), cleanedBound(minimum, false), cleanedBound(ideal, false),
-                      cleanedBound(maximum, true)};
+    AxisBounds bounds{cleanedFixed(fixed), cleanedBound(minimum, Infinity::capped),
+                      cleanedBound(ideal, Infinity::capped), cleanedBound(maximum, Infinity::kept)};
     if (bounds.minimum && bounds.maximum && *bounds.maximum < *bounds.minimum) {
         bounds.maximum = bounds.minimum;
     }

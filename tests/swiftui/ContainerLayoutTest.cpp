@@ -33,9 +33,10 @@ TEST(GeometryReaderLayout, ShareBarFillsFromTheLeadingEdge) {
         double share;
         double fillWidth;
     };
-    for (const Case& c :
-         {Case{"a share of 0.5 in a row 200 wide is 100 wide", 0.5, 100},
-          Case{"a share of 1 covers the track", 1, 200}, Case{"a share of 0 is empty", 0, 0}}) {
+    for (const Case& c : {Case{"a share of 0.5 in a row 200 wide is 100 wide", 0.5, 100},
+                          Case{"a share of 1 covers the track", 1, 200}, Case{"a share of 0 is empty", 0, 0},
+                          Case{"a share that is not a number is empty", std::nan(""), 0},
+                          Case{"a negative share is empty", -0.5, 0}}) {
         SCOPED_TRACE(c.name);
         const LayoutResult result =
             layOut(VStack(HorizontalAlignment::leading, 0, {shareBar(c.share)}), {200, 3});

@@ -59,12 +59,13 @@ std::vector<StackCase> stackCases() {
                      {200, 15.6},
                      {{"left", {0, 0, 13, 15.6}}, {"right", {187, 0, 13, 15.6}}}});
 
-    cases.push_back({"a text is laid out before a rectangle, which takes what the text leaves",
-                     HStack(VerticalAlignment::top, 0,
-                            {tagged(Text("hello world"), "text"), tagged(Rectangle(), "rect")}),
-                     {100, 40},
-                     // offered 50, the text wraps to "hello" / "world" (32.5 wide, two lines)
-                     {{"text", {0, 0, 32.5, 31.2}}, {"rect", {32.5, 0, 67.5, 40}}}});
+    cases.push_back(
+        {"a text is laid out before the rectangle written ahead of it, which takes what the text leaves",
+         HStack(VerticalAlignment::top, 0,
+                {tagged(Rectangle(), "rect"), tagged(Text("hello world"), "text")}),
+         {100, 40},
+         // offered 50, the text wraps to "hello" / "world" (32.5 wide, two lines)
+         {{"rect", {0, 0, 67.5, 40}}, {"text", {67.5, 0, 32.5, 31.2}}}});
 
     cases.push_back(
         {"a VStack's spacer keeps its minimum and takes the free height",
