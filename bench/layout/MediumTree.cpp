@@ -75,27 +75,30 @@ struct DailyBars : Modifiers<DailyBars> {
 
 View mediumTree() {
     const std::vector<double> series{62, 71, 58, 90, 84, 77, 110, 96, 88, 102, 93, 120, 105, 98};
-    return Group({HStack(VerticalAlignment::top, 16,
-                         {VStack(HorizontalAlignment::leading, 4,
-                                 {Label("SPENT IN OCTOBER"),
-                                  Text("$2,597.26")
-                                      .font(Font::system(34, Font::Weight::bold))
-                                      .foregroundStyle(kBone)
-                                      .minimumScaleFactor(0.5)
-                                      .lineLimit(1),
-                                  Text(LocalizedStringKey("On pace for %@", {"$3,097"}))
-                                      .font(Font::system(12))
-                                      .foregroundStyle(kMuted),
-                                  ProgressView(2597.26 / 3000).tint(kLime),
-                                  ListRow({0.91, 0.38, 0.16, 1}, "Anthropic", "$1,034", 1),
-                                  ListRow({0.3, 0.6, 0.9, 1}, "AWS · production", "$827", 0.7998),
-                                  ListRow({0.5, 0.8, 0.4, 1}, "OpenAI", "$501", 0.4845), Spacer(0),
-                                  HStack(VerticalAlignment::center, 4,
-                                         {Text(LocalizedStringKey("Sample data ·")), Text("2 hr, 5 min"),
-                                          Text(LocalizedStringKey("ago"))})
-                                      .font(Font::system(9))
-                                      .foregroundStyle(kMuted)}),
-                          DailyBars(series).frame({.maxWidth = infinity})})})
+    const View column = VStack(
+        HorizontalAlignment::leading, 4,
+        {Label("SPENT IN OCTOBER"),
+         Text("$2,597.26")
+             .font(Font::system(34, Font::Weight::bold))
+             .foregroundStyle(kBone)
+             .minimumScaleFactor(0.5)
+             .lineLimit(1),
+         Text(LocalizedStringKey("On pace for %@", {"$3,097"}))
+             .font(Font::system(12))
+             .foregroundStyle(kMuted),
+         ProgressView(2597.26 / 3000).tint(kLime),
+         Text(LocalizedStringKey("%@ budget", {"$3,000"})).font(Font::system(10)).foregroundStyle(kMuted),
+         Spacer(0),
+         HStack(VerticalAlignment::center, 4,
+                {Text(LocalizedStringKey("Sample data ·")), Text("2 hr, 5 min"),
+                 Text(LocalizedStringKey("ago"))})
+             .font(Font::system(9))
+             .foregroundStyle(kMuted)});
+    const View side = VStack(HorizontalAlignment::leading, 6,
+                             {ListRow({0.91, 0.38, 0.16, 1}, "Anthropic", "$1,034", 1),
+                              ListRow({0.3, 0.6, 0.9, 1}, "AWS", "$827", 0.7998),
+                              DailyBars(series).frame({.maxWidth = infinity})});
+    return Group({HStack(VerticalAlignment::top, 16, {column, side})})
         .containerBackground(kInk, ContainerBackgroundPlacement::widget);
 }
 

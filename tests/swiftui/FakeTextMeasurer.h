@@ -2,6 +2,7 @@
 
 #include "platform/swiftui/TextMeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
