@@ -6,15 +6,36 @@ namespace tessaro {
 
 namespace {
 
+// Enough to recognise the data at a glance; a file may hold far more than a terminal can show.
+constexpr std::size_t kShown = 8;
+
+std::string more(std::size_t total) {
+    return total > kShown ? ", and " + std::to_string(total - kShown) + " more" : "";
+}
+
 template <typename Item> std::string listLine(const Snapshot& snapshot, const std::vector<Item>& items) {
     if (items.empty()) {
         return "none";
     }
     std::string line;
-    for (const Item& item : items) {
-        line += (line.empty() ? "" : ", ") + item.name() + " " + snapshot.money(item.total());
+    for (std::size_t i = 0; i < items.size() && i < kShown; ++i) {
+        line += (i == 0 ? "" : ", ") + items[i].name() + " " + snapshot.money(items[i].total());
     }
-    return line;
+    return line + more(items.size());
+}
+
+// The last amounts, which the chart draws at its right end.
+std::string seriesLine(const Snapshot& snapshot) {
+    const std::vector<double>& series = snapshot.series();
+    if (series.empty()) {
+        return "none";
+    }
+    const std::size_t first = series.size() > kShown * 2 ? series.size() - kShown * 2 : 0;
+    std::string line = first > 0 ? "… " : "";
+    for (std::size_t i = first; i < series.size(); ++i) {
+        line += (i == first ? "" : " ") + snapshot.money(series[i]);
+    }
+    return line + " (" + std::to_string(series.size()) + (series.size() == 1 ? " day)" : " days)");
 }
 
 } // namespace
@@ -23,10 +44,6 @@ std::vector<std::string> snapshotSummary(const Snapshot& snapshot) {
     const std::string month = snapshot.monthName().empty()
                                   ? "month '" + snapshot.month() + "'"
                                   : snapshot.monthName() + " " + snapshot.month().substr(0, 4);
-    std::string series;
-    for (double amount : snapshot.series()) {
-        series += (series.empty() ? "" : " ") + snapshot.money(amount);
-    }
     return {
         std::string(snapshot.sample() ? "sample data" : "data") + ", updated " +
             foundation::internetDateTime(snapshot.updatedAt()),
@@ -34,7 +51,7 @@ std::vector<std::string> snapshotSummary(const Snapshot& snapshot) {
             snapshot.money(snapshot.forecast()) + ", previous month " +
             snapshot.money(snapshot.prevMonthTotal()) + ", " +
             (snapshot.budget() ? "budget " + snapshot.money(*snapshot.budget()) : std::string("no budget")),
-        "daily: " + (series.empty() ? std::string("none") : series),
+        "daily: " + seriesLine(snapshot),
         "categories: " + listLine(snapshot, snapshot.categories()),
         "sources: " + listLine(snapshot, snapshot.sources()),
     };
