@@ -3,6 +3,7 @@
 #include "platform/foundation/ISO8601.h"
 #include "tests/data/SnapshotDocuments.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -105,6 +106,15 @@ TEST(SnapshotDecoder, NumbersAreTheNearestDouble) {
         text.replace(text.find("\"total\":0"), 9, std::string("\"total\":") + c.text);
         EXPECT_EQ(decoded(text).total(), c.expected) << c.text;
     }
+}
+
+TEST(SnapshotDecoder, NegativeZeroKeepsItsSignOnlyWithAFraction) {
+    std::string text = minimalDocument();
+    text.replace(text.find("\"total\":0"), 9, "\"total\":-0.0");
+    text.replace(text.find("\"forecast\":0"), 12, "\"forecast\":-0");
+    const Snapshot snapshot = decoded(text);
+    EXPECT_TRUE(std::signbit(snapshot.total()));
+    EXPECT_FALSE(std::signbit(snapshot.forecast()));
 }
 
 TEST(SnapshotDecoder, UnknownKeysAreIgnoredAtEveryLevel) {
