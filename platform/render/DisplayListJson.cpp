@@ -83,7 +83,7 @@ struct CommandJson {
     json operator()(const swiftui::TextRun& command) const {
         json text = {{"op", "text"},
                      {"frame", frameJson(command.frame)},
-                     {"text", validUtf8(command.text)}, // what is drawn, and what a JSON dump can hold
+                     {"text", drawableText(command.text)}, // what is drawn, and what a JSON dump can hold
                      {"font",
                       {{"size", fraction(command.style.font.size)},
                        {"weight", weightName(command.style.font.weight)}}},

@@ -1,5 +1,6 @@
 #include "platform/render/Painter.h"
 
+#include "platform/render/Canvas.h"
 #include "platform/render/TextSetup.h"
 #include "platform/render/Utf8.h"
 
@@ -15,6 +16,18 @@ bool isDrawable(const swiftui::Rect& frame) {
            std::isfinite(frame.height) && frame.width >= 0 && frame.height >= 0;
 }
 
+// Shapes are cut to a box far beyond any canvas, so Cairo never meets a coordinate its fixed-point
+// arithmetic cannot hold, nor an arc so large that flattening it takes forever. The cut only moves
+// edges and corners that lie at least `farAway` / 2 outside the canvas, so nothing visible changes.
+constexpr double farAway = 4 * maxCanvasPoints;
+
+swiftui::Rect bounded(const swiftui::Rect& frame) {
+    const double x = std::clamp(frame.x, -farAway, farAway);
+    const double y = std::clamp(frame.y, -farAway, farAway);
+    return {x, y, std::clamp(frame.maxX(), -farAway, farAway) - x,
+            std::clamp(frame.maxY(), -farAway, farAway) - y};
+}
+
 double unit(double component) {
     return std::isnan(component) ? 0 : std::clamp(component, 0.0, 1.0);
 }
@@ -24,9 +37,10 @@ void setSource(cairo_t* cr, const swiftui::Color& color) {
 }
 
 // A rectangle with circular corners; the radius is pinned to half the shorter side (a pill at most).
-void roundedRectPath(cairo_t* cr, const swiftui::Rect& frame, double radius) {
-    const double r =
-        std::clamp(std::isfinite(radius) ? radius : 0.0, 0.0, std::min(frame.width, frame.height) / 2);
+void roundedRectPath(cairo_t* cr, const swiftui::Rect& unbounded, double radius) {
+    const swiftui::Rect frame = bounded(unbounded);
+    const double r = std::clamp(std::isfinite(radius) ? radius : 0.0, 0.0,
+                                std::min({frame.width, frame.height, farAway}) / 2);
     if (r <= 0) {
         cairo_rectangle(cr, frame.x, frame.y, frame.width, frame.height);
         return;
@@ -49,7 +63,7 @@ public:
             return;
         }
         setSource(cr_, command.color);
-        cairo_rectangle(cr_, command.frame.x, command.frame.y, command.frame.width, command.frame.height);
+        roundedRectPath(cr_, command.frame, 0);
         cairo_fill(cr_);
     }
 
@@ -63,12 +77,12 @@ public:
     }
 
     void operator()(const swiftui::TextRun& command) {
-        if (!std::isfinite(command.frame.x) || !std::isfinite(command.frame.y)) {
-            return;
+        if (!(std::abs(command.frame.x) < farAway) || !(std::abs(command.frame.y) < farAway)) {
+            return; // not finite, or beyond what Cairo's fixed-point coordinates hold
         }
         // The text is final (wrapped and truncated by the measurer), so it is drawn on one line as is,
         // with the very set-up it was measured with.
-        LayoutPtr layout = makeLineLayout(validUtf8(command.text), command.style);
+        LayoutPtr layout = makeLineLayout(drawableText(command.text), command.style);
         setSource(cr_, command.style.color);
         cairo_move_to(cr_, command.frame.x, command.frame.y);
         pango_cairo_show_layout(cr_, layout.get());

@@ -14,26 +14,11 @@ namespace {
 constexpr std::string_view ellipsis = "\u2026";
 constexpr double unlimited = std::numeric_limits<double>::infinity();
 
-// Texts longer than this are cut (at a character boundary) before layout: Pango's units are 32-bit and
-// its line breaking is not linear, so an unbounded text could overflow or stall.
-constexpr std::size_t maxTextBytes = 64 * 1024;
-
 double usableWidth(double maxWidth) {
     if (!(maxWidth > 0)) {
         return 0; // NaN and negative widths offer no room
     }
     return maxWidth > maxWrapWidth ? unlimited : maxWidth;
-}
-
-std::string_view cutAtCharacter(std::string_view text, std::size_t maxBytes) {
-    if (text.size() <= maxBytes) {
-        return text;
-    }
-    std::size_t end = maxBytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-        --end;
-    }
-    return text.substr(0, end);
 }
 
 // Every mandatory line break of Unicode's line breaking (LF, CR, CR LF, VT, FF, NEL, U+2028, U+2029)
@@ -230,7 +215,7 @@ LaidLine truncatedLine(std::string_view text, const swiftui::TextStyle& style, d
 
 swiftui::MeasuredText PangoTextMeasurer::measure(std::string_view text, const swiftui::TextStyle& style,
                                                  double maxWidth, int maxLines) const {
-    const std::string clean = validUtf8(cutAtCharacter(text, maxTextBytes));
+    const std::string clean = drawableText(text);
     const double width = usableWidth(maxWidth);
     const std::size_t lineLimit =
         maxLines > 0 ? static_cast<std::size_t>(maxLines) : std::numeric_limits<std::size_t>::max();

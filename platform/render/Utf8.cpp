@@ -15,4 +15,15 @@ std::string validUtf8(std::string_view text) {
     return valid ? std::string(valid.get()) : std::string();
 }
 
+std::string drawableText(std::string_view text) {
+    if (text.size() > maxTextBytes) {
+        std::size_t end = maxTextBytes;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end; // back to the first byte of the character that would be cut
+        }
+        text = text.substr(0, end);
+    }
+    return validUtf8(text);
+}
+
 } // namespace render

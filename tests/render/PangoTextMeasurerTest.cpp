@@ -266,6 +266,7 @@ TEST_F(Measuring, AbsurdInputGivesFiniteFramesQuickly) {
         {"10,000 characters in one line", longText, style(13), 120, 1},
         {"10,000 characters at zero width", longText, style(13), 0, 3},
         {"invalid UTF-8 and NUL", invalid, style(13), infinity, 0},
+        {"100,000 characters in one line", std::string(100'000, 'x'), style(13), infinity, 1},
         {"NaN font size", "Hello", nanSize, 100, 1},
         {"huge font size", "Hello", hugeSize, 100, 1},
         {"negative font size", "Hello", negativeSize, 100, 1},

@@ -156,6 +156,10 @@ TEST(PngPlayer, SkipsCommandsItCannotDrawAndKeepsGoing) {
     list.commands.push_back(swiftui::FillRoundedRect{{0, 0, 10, 10}, nan, rgb(0x00FF00)});
     list.commands.push_back(swiftui::PushClip{{nan, 0, 10, 10}, 2}); // skipped: what follows is unclipped
     list.commands.push_back(swiftui::FillRect{{40, 40, 20, 20}, rgb(0x0000FF)});
+    // Finite but absurd: drawn (off the canvas or clamped by Cairo), never a crash.
+    list.commands.push_back(swiftui::FillRoundedRect{{-1e300, 1e300, 1e300, 1e300}, 1e300, rgb(0xFF0000)});
+    list.commands.push_back(swiftui::TextRun{{1e300, -1e300, 1, 1}, "far away", {}, std::nullopt});
+    list.commands.push_back(swiftui::ProgressBar{{1e6, 1e6, 1e300, 4}, 0.5, rgb(0xFF0000), rgb(0xFF0000)});
     list.commands.push_back(swiftui::PushClip{{0, 0, 1, 1}, 0}); // never closed
     const DecodedImage image = render(list, 1);
     EXPECT_EQ(image.at(20, 5) >> 24, 0u);
