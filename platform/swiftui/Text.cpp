@@ -174,9 +174,42 @@ private:
         return finish(maxWidth, low, std::move(lowMeasured));
     }
 
-    // Text does not depend on the height offered, so one fitting serves every height.
+    // The text fitted to the width offered, then, like the platform, given up line by line when the
+    // height offered cannot hold them all: the last line that fits ends with "…" (one line at least).
     const Fitted& fit(ProposedSize proposal) {
         const double maxWidth = proposal.width.value_or(infinity);
+        const Fitted& whole = fitWidth(maxWidth);
+        const std::size_t lines = linesWithin(whole.measured, proposal.height.value_or(infinity));
+        if (lines >= whole.measured.lines.size()) {
+            return whole;
+        }
+        for (const Shortened& shortened : shortened_) {
+            if (shortened.lines == lines && shortened.fitted.maxWidth == maxWidth) {
+                return shortened.fitted;
+            }
+        }
+        const double fontSize = whole.fontSize;
+        if (shortened_.size() == kRemembered) {
+            shortened_.erase(shortened_.begin());
+        }
+        shortened_.push_back(
+            {lines, finish(maxWidth, fontSize,
+                           measurer_.measure(text_, styleAt(fontSize), maxWidth, static_cast<int>(lines)))});
+        return shortened_.back().fitted;
+    }
+
+    // How many of the lines fit in `height`; never fewer than one.
+    static std::size_t linesWithin(const MeasuredText& measured, double height) {
+        constexpr double kTolerance = 0.01;
+        std::size_t count = 0;
+        while (count < measured.lines.size() && measured.lines[count].frame.maxY() <= height + kTolerance) {
+            ++count;
+        }
+        return std::max<std::size_t>(count, 1);
+    }
+
+    // One fitting to a width serves every height that holds all its lines.
+    const Fitted& fitWidth(double maxWidth) {
         for (const Fitted& fitted : fitted_) {
             if (fitted.maxWidth == maxWidth) {
                 return fitted;
@@ -189,6 +222,11 @@ private:
         return fitted_.back();
     }
 
+    struct Shortened {
+        std::size_t lines = 0;
+        Fitted fitted;
+    };
+
     static constexpr std::size_t kRemembered = 6;
 
     std::string text_;
@@ -198,6 +236,7 @@ private:
     double scaleFactor_;
     TextStyle style_;
     std::vector<Fitted> fitted_;
+    std::vector<Shortened> shortened_;
 };
 
 struct RelativeDate {

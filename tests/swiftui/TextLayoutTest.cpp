@@ -168,3 +168,36 @@ TEST(TextLayout, LinesAreDrawnAtTheTextsPlace) {
 
 } // namespace
 } // namespace swiftui
+
+namespace swiftui {
+namespace {
+
+TEST(TextLayout, GivesUpLinesTheHeightCannotHold) {
+    // Four lines of five characters at 10 points (12 high each); a frame offers room for some of them.
+    struct Case {
+        const char* name;
+        double height;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {"room for all", 48, 4},
+        {"room for two and a half", 30, 2},
+        {"no room keeps one line", 5, 1},
+    };
+    for (const Case& c : cases) {
+        const LayoutResult result =
+            testing::layOut(Text("aaaa bbbb cccc dddd")
+                                .font(Font::system(10))
+                                .accessibilityIdentifier("t")
+                                .frame({.width = 25, .height = c.height, .alignment = Alignment::topLeading}),
+                            {100, 100});
+        const auto runs = testing::commandsOf<TextRun>(result.displayList);
+        ASSERT_EQ(runs.size(), c.lines) << c.name;
+        if (c.lines < 4) {
+            EXPECT_TRUE(runs.back().text.ends_with("…")) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace swiftui
