@@ -11,9 +11,16 @@ namespace {
 
 enum class Document { svg, pdf };
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    static_cast<Bytes*>(closure)->insert(static_cast<Bytes*>(closure)->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
+// Called from inside Cairo: nothing may be thrown through it, so running out of memory becomes Cairo's
+// own error status.
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) noexcept {
+    try {
+        auto* bytes = static_cast<Bytes*>(closure);
+        bytes->insert(bytes->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+    } catch (...) {
+        return CAIRO_STATUS_NO_MEMORY;
+    }
 }
 
 std::optional<Bytes> renderDocument(const swiftui::DisplayList& list, Document kind, std::string& problem) {
