@@ -43,7 +43,7 @@ swiftui::DisplayList mediumWidget() {
     addText(list, "OCTOBER · MONTHLY TOTAL", eyebrow, 16, 16, 158);
     TextStyle total = textStyle(34, Font::Weight::bold, bone);
     total.monospacedDigits = true;
-    addText(list, "$2,597.26", total, 16, 32, 180);
+    addText(list, "$2,597.26", total, 16, 32, 220);
     addText(list, "On pace for $3,412", textStyle(11, Font::Weight::medium, bone.opacityTimes(0.7)), 16, 76,
             158);
 
