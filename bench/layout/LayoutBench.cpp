@@ -1,6 +1,7 @@
 // Layout of a medium widget: building the tree's bodies, the proposal passes and the display list.
 #include "bench/layout/MediumTree.h"
 #include "platform/render/PangoTextMeasurer.h"
+#include "platform/render/Players.h"
 #include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "tests/swiftui/FakeTextMeasurer.h"
 
@@ -55,6 +56,18 @@ void layoutMediumWidgetWithPango(benchmark::State& state) {
     }
 }
 BENCHMARK(layoutMediumWidgetWithPango)->Unit(benchmark::kMicrosecond);
+
+// Layout and a PNG at scale 2: the whole cost of one medium widget image, encoding included.
+void layoutAndPngMediumWidget(benchmark::State& state) {
+    const View tree = mediumTree();
+    const render::PangoTextMeasurer measurer;
+    for (auto _ : state) {
+        const DisplayList list =
+            widgetkit::renderWidget(tree, widgetkit::WidgetFamily::systemMedium, kNow, measurer);
+        benchmark::DoNotOptimize(render::pngData(list, 2));
+    }
+}
+BENCHMARK(layoutAndPngMediumWidget)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace swiftui::bench
