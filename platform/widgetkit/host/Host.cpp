@@ -1,6 +1,7 @@
 #include "platform/widgetkit/host/Host.h"
 
 #include "platform/foundation/ISO8601.h"
+#include "platform/widgetkit/host/UsageError.h"
 
 #include <exception>
 #include <optional>
@@ -72,7 +73,14 @@ int run(const HostProgram& program, std::span<const VerbInstaller> verbs, int ar
     }
     for (const auto& [verb, action] : actions) {
         if (verb->parsed()) {
-            const int code = action(program, VerbOutput{out, err});
+            int code = 0;
+            try {
+                code = action(program, VerbOutput{out, err});
+            } catch (const UsageError& error) {
+                err << "error: " << error.what() << "\n\nSee: " << program.name << ' ' << verb->get_name()
+                    << " --help\n";
+                return kUsageError;
+            }
             out.flush();
             if (!out) {
                 err << program.name << ": could not write the output\n";

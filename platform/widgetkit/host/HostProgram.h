@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgetkit/bundle/WidgetBundle.h"
 #include "platform/widgetkit/host/HostedProvider.h"
 
 #include <string>
@@ -11,6 +12,9 @@ struct HostProgram {
     std::string name;        // the command's name in usage texts
     std::string description; // one line for --help
     HostedProvider provider;
+    // The bundle's widgets, in the order the gallery lists them: what list, render, layout, gallery and
+    // watch show.
+    TupleWidget widgets;
 };
 
 } // namespace widgetkit::host

@@ -4,9 +4,8 @@ namespace widgetkit::host {
 
 std::vector<VerbInstaller> standardVerbs() {
     return {
-        &addPlaceholderVerb,
-        &addSnapshotVerb,
-        &addTimelineVerb,
+        &addPlaceholderVerb, &addSnapshotVerb, &addTimelineVerb, &addListVerb,
+        &addRenderVerb,      &addLayoutVerb,   &addGalleryVerb,  &addWatchVerb,
     };
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace widgetkit::host {
+
+// Makes `folder` (and its parents) when missing and checks that files can be made in it; a UsageError
+// saying why not otherwise. Returns the folder's path with a trailing "/" to add file names to.
+std::string prepareOutputFolder(const std::string& folder);
+
+} // namespace widgetkit::host

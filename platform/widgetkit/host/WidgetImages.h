@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/foundation/Date.h"
+#include "platform/render/WriteResult.h"
+#include "platform/swiftui/DisplayList.h"
+#include "platform/widgetkit/WidgetFamily.h"
+#include "platform/widgetkit/bundle/WidgetConfiguration.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace widgetkit::host {
+
+// One widget image to lay out and write as PNG.
+struct WidgetImage {
+    const WidgetEntry* entry = nullptr;
+    WidgetFamily family = WidgetFamily::systemSmall;
+    std::string title; // the label on the contact sheet: the widget's display name
+    std::string path;
+    // Filled in by renderImages:
+    swiftui::DisplayList list;
+    std::optional<render::WriteResult> written;
+};
+
+// A contact sheet of all the images, written as one PNG.
+struct SheetImage {
+    std::string path;
+    double scale = 1;
+    std::optional<render::WriteResult> written; // filled in by renderImages
+};
+
+// Lays out every image at `now` and writes it at `scale`, then, when `sheet` is given, builds the
+// contact sheet from the laid-out lists and writes it too. The work is shared among `threads` threads:
+// first every layout, then the writes, largest first, so the sheet's encoding overlaps the widgets'.
+void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundation::Date now, double scale,
+                  unsigned threads);
+
+} // namespace widgetkit::host
