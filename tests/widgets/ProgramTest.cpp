@@ -1,69 +1,20 @@
 // The program as a user runs it: the built executable beside its packaged Info.plist, with a data home
 // of the test's own.
 #include "tests/data/SnapshotDocuments.h"
-#include "tests/foundation/TemporaryDirectory.h"
+#include "tests/widgets/ProgramRunner.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace tessaro {
 namespace {
 
 using nlohmann::ordered_json;
+using testing::kNow;
+using testing::ProgramRun;
 using testing_support::ScopedEnvironment;
-using testing_support::TemporaryDirectory;
 
-struct ProgramRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& text) {
-    std::string result = "'";
-    for (char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
-}
-
-std::string contents(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-class ProgramTest : public ::testing::Test {
-protected:
-    ProgramRun run(const std::string& arguments) const {
-        const std::filesystem::path out = data.path() / "out.txt";
-        const std::filesystem::path err = data.path() / "err.txt";
-        const std::string command = quoted(std::string(TESSARO_BIN_DIR) + "/tessaro-widgets") + " " +
-                                    arguments + " >" + quoted(out.string()) + " 2>" + quoted(err.string());
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, contents(out), contents(err)};
-    }
-
-    ordered_json runJson(const std::string& arguments) const {
-        const ProgramRun result = run(arguments);
-        EXPECT_EQ(result.code, 0) << arguments << "\n" << result.err;
-        return ordered_json::parse(result.out, nullptr, false);
-    }
-
-    void writeFile(std::string_view text) const {
-        data.write("group-containers/group.tessaro.shared/widget.json", text);
-    }
-
-    TemporaryDirectory data;
-    ScopedEnvironment xdg{"XDG_DATA_HOME", data.path().c_str()};
-    ScopedEnvironment locale{"LC_ALL", "C"};
-};
-
-constexpr const char* kNow = "--now 2026-10-15T09:30:00.000Z";
+using ProgramTest = testing::ProgramFixture;
 
 TEST_F(ProgramTest, APlacedFileShowsInTheTimelineAndABrokenOneGivesNull) {
     writeFile(testing_support::fullDocument().dump());

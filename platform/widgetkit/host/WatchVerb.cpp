@@ -1,20 +1,12 @@
 #include "platform/foundation/Date.h"
-#include "platform/foundation/ISO8601.h"
-#include "platform/render/Players.h"
+#include "platform/widgetkit/host/LiveHost.h"
 #include "platform/widgetkit/host/OutputFolder.h"
-#include "platform/widgetkit/host/ParallelJobs.h"
-#include "platform/widgetkit/host/RequestOptions.h"
 #include "platform/widgetkit/host/StopSignals.h"
 #include "platform/widgetkit/host/Verbs.h"
-#include "platform/widgetkit/host/WatchSchedule.h"
-#include "platform/widgetkit/host/WidgetChoice.h"
-#include "platform/widgetkit/host/WidgetEntries.h"
-#include "platform/widgetkit/host/WidgetImages.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <exception>
 
 namespace widgetkit::host {
 
@@ -51,118 +43,6 @@ private:
     std::chrono::steady_clock::time_point steadyStart_;
 };
 
-struct WatchedImage {
-    WidgetFamily family;
-    std::string path;
-    std::optional<Date> elapsedChange; // when its elapsed-time texts next change
-};
-
-struct WatchedWidget {
-    const WidgetConfiguration* widget = nullptr;
-    std::string title;
-    std::vector<WatchedImage> images;
-    WidgetTimeline timeline{{}, TimelineReloadPolicy::never()};
-    std::optional<Date> reloadAt;
-    bool asked = false;
-    std::optional<std::size_t> shown; // the entry the images show
-};
-
-class LiveHost {
-public:
-    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output)
-        : program_(program), output_(output) {
-        for (const WidgetConfiguration& widget : program.widgets) {
-            if (widget.supportedFamilies().empty()) {
-                continue;
-            }
-            WatchedWidget watched;
-            watched.widget = &widget;
-            watched.title = widget.configurationDisplayName().resolved();
-            for (const WidgetFamily family : widget.supportedFamilies()) {
-                watched.images.push_back({family, prefix + placementFileName({&widget, family}), {}});
-            }
-            widgets_.push_back(std::move(watched));
-        }
-    }
-
-    // Brings every image up to date at `now`; returns when something next changes.
-    std::optional<Date> update(Date now) {
-        std::vector<WidgetImage> due;
-        std::vector<WatchedImage*> dueImages;
-        for (WatchedWidget& watched : widgets_) {
-            if (!watched.asked || (watched.reloadAt && now >= *watched.reloadAt)) {
-                reload(watched, now);
-            }
-            const std::optional<std::size_t> current = currentEntryIndex(watched.timeline, now);
-            const bool entryChanged = current != watched.shown;
-            watched.shown = current;
-            if (!current) {
-                continue;
-            }
-            for (WatchedImage& image : watched.images) {
-                if (entryChanged || (image.elapsedChange && now >= *image.elapsedChange)) {
-                    WidgetImage drawn;
-                    drawn.entry = &watched.timeline.entries[*current];
-                    drawn.family = image.family;
-                    drawn.title = watched.title;
-                    drawn.path = image.path;
-                    due.push_back(std::move(drawn));
-                    dueImages.push_back(&image);
-                }
-            }
-        }
-
-        renderImages(due, nullptr, now, render::defaultPngScale, renderThreads());
-        for (std::size_t i = 0; i < due.size(); ++i) {
-            dueImages[i]->elapsedChange = nextElapsedChange(due[i].list, now);
-            if (!due[i].written || !due[i].written->ok()) {
-                output_.err << program_.name << ": "
-                            << (due[i].written ? due[i].written->error() : "cannot write " + due[i].path)
-                            << '\n';
-            }
-        }
-
-        std::optional<Date> next;
-        for (const WatchedWidget& watched : widgets_) {
-            next = earliest(next, watched.reloadAt);
-            next = earliest(next, nextEntryDate(watched.timeline, now));
-            for (const WatchedImage& image : watched.images) {
-                next = earliest(next, image.elapsedChange);
-            }
-        }
-        if (!due.empty()) {
-            output_.out << foundation::internetDateTime(now) << ": drew " << due.size() << " image"
-                        << (due.size() == 1 ? "" : "s");
-            if (next) {
-                output_.out << "; next at " << foundation::internetDateTime(*next);
-            }
-            output_.out << std::endl;
-        }
-        return next;
-    }
-
-private:
-    // One timeline request a widget: its content reads the family from the environment, so one entry
-    // serves every size, and the shared file is read once a widget.
-    void reload(WatchedWidget& watched, Date now) {
-        watched.asked = true;
-        watched.shown.reset(); // a new timeline is drawn afresh, even when its entries look the same
-        try {
-            watched.timeline = watched.widget->timeline(
-                requestContext(watched.widget->supportedFamilies().front(), Presentation::widget));
-            watched.reloadAt = reloadDate(watched.timeline, now);
-        } catch (const std::exception& error) {
-            // Keep what is shown and ask again later rather than ending the host.
-            output_.err << program_.name << ": " << watched.widget->kind() << ": " << error.what() << '\n';
-            watched.reloadAt = now.addingTimeInterval(kMinimumReloadInterval);
-        }
-    }
-
-    const HostProgram& program_;
-    VerbOutput output_;
-    std::vector<WatchedWidget> widgets_;
-};
-
 std::chrono::milliseconds sleepUntil(std::optional<Date> next, Date now) {
     if (!next) {
         return kLongestSleep;
@@ -194,7 +74,7 @@ VerbAction addWatchVerb(CLI::App& app) {
         LiveHost host(program, prefix, output);
         while (true) {
             const Date now = clock.now();
-            const std::optional<Date> next = host.update(now);
+            const std::optional<Date> next = host.update(now).next;
             if (const std::optional<int> signal = signals.waitFor(sleepUntil(next, clock.now()))) {
                 output.out << "stopped by " << (*signal == SIGINT ? "SIGINT" : "SIGTERM") << std::endl;
                 return 0;

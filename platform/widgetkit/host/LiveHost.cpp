@@ -1,0 +1,105 @@
+#include "platform/widgetkit/host/LiveHost.h"
+
+#include "platform/foundation/ISO8601.h"
+#include "platform/render/Players.h"
+#include "platform/widgetkit/host/ParallelJobs.h"
+#include "platform/widgetkit/host/RequestOptions.h"
+#include "platform/widgetkit/host/WatchSchedule.h"
+#include "platform/widgetkit/host/WidgetChoice.h"
+#include "platform/widgetkit/host/WidgetEntries.h"
+#include "platform/widgetkit/host/WidgetImages.h"
+
+#include <exception>
+#include <ostream>
+
+namespace widgetkit::host {
+
+using foundation::Date;
+
+LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output)
+    : program_(program), output_(output) {
+    for (const WidgetConfiguration& widget : program.widgets) {
+        if (widget.supportedFamilies().empty()) {
+            continue;
+        }
+        Watched watched;
+        watched.widget = &widget;
+        watched.title = widget.configurationDisplayName().resolved();
+        for (const WidgetFamily family : widget.supportedFamilies()) {
+            watched.images.push_back({family, prefix + placementFileName({&widget, family}), std::nullopt});
+        }
+        widgets_.push_back(std::move(watched));
+    }
+}
+
+LiveRound LiveHost::update(Date now) {
+    std::vector<WidgetImage> due;
+    std::vector<Image*> dueImages;
+    for (Watched& watched : widgets_) {
+        if (!watched.asked || (watched.reloadAt && now >= *watched.reloadAt)) {
+            reload(watched, now);
+        }
+        const std::optional<std::size_t> current = currentEntryIndex(watched.timeline, now);
+        const bool entryChanged = current != watched.shown;
+        watched.shown = current;
+        if (!current) {
+            continue;
+        }
+        for (Image& image : watched.images) {
+            if (entryChanged || (image.elapsedChange && now >= *image.elapsedChange)) {
+                WidgetImage drawn;
+                drawn.entry = &watched.timeline.entries[*current];
+                drawn.family = image.family;
+                drawn.title = watched.title;
+                drawn.path = image.path;
+                due.push_back(std::move(drawn));
+                dueImages.push_back(&image);
+            }
+        }
+    }
+
+    renderImages(due, nullptr, now, render::defaultPngScale, renderThreads());
+    for (std::size_t i = 0; i < due.size(); ++i) {
+        dueImages[i]->elapsedChange = nextElapsedChange(due[i].list, now);
+        if (!due[i].written || !due[i].written->ok()) {
+            output_.err << program_.name << ": "
+                        << (due[i].written ? due[i].written->error() : "cannot write " + due[i].path) << '\n';
+        }
+    }
+
+    LiveRound round{due.size(), std::nullopt};
+    for (const Watched& watched : widgets_) {
+        round.next = earliest(round.next, watched.reloadAt);
+        round.next = earliest(round.next, nextEntryDate(watched.timeline, now));
+        for (const Image& image : watched.images) {
+            round.next = earliest(round.next, image.elapsedChange);
+        }
+    }
+    if (round.drawn > 0) {
+        output_.out << foundation::internetDateTime(now) << ": drew " << round.drawn << " image"
+                    << (round.drawn == 1 ? "" : "s");
+        if (round.next) {
+            output_.out << "; next at " << foundation::internetDateTime(*round.next);
+        }
+        output_.out << std::endl;
+    }
+    return round;
+}
+
+// One timeline request a widget: its content reads the family from the environment, so one entry
+// serves every size, and the shared file is read once a widget.
+void LiveHost::reload(Watched& watched, Date now) {
+    watched.asked = true;
+    watched.shown.reset(); // a new timeline is drawn afresh, even when its entries look the same
+    try {
+        watched.timeline = watched.widget->timeline(
+            requestContext(watched.widget->supportedFamilies().front(), Presentation::widget));
+        watched.reloadAt = reloadDate(watched.timeline, now);
+    } catch (const std::exception& error) {
+        // Keep what is shown and ask again later rather than ending the host.
+        output_.err << program_.name << ": " << watched.widget->kind() << ": " << error.what() << '\n';
+        watched.reloadAt = now.addingTimeInterval(kMinimumReloadInterval);
+    }
+}
+
+} // namespace widgetkit::host

@@ -1,0 +1,79 @@
+// A live host's rounds, in process and on a clock the test moves: what is redrawn when.
+#include "platform/widgetkit/host/LiveHost.h"
+
+#include "platform/foundation/ISO8601.h"
+#include "tests/data/SnapshotDocuments.h"
+#include "tests/widgets/ProgramRunner.h"
+#include "widgets/TessaroWidgets.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace tessaro {
+namespace {
+
+using foundation::Date;
+using widgetkit::host::LiveRound;
+
+Date at(const char* text) {
+    return *foundation::dateFromInternetDateTime(text);
+}
+
+class LiveHostTest : public testing::ProgramFixture {
+protected:
+    LiveRound update(const char* now) {
+        foundation::fixClock(at(now));
+        return host.update(at(now));
+    }
+
+    std::string image(const char* name) const { return testing::contents(data.path() / "live" / name); }
+
+    widgetkit::host::HostProgram program{"tessaro-widgets", "", {}, TessaroWidgets().body()};
+    std::ostringstream out;
+    std::ostringstream err;
+    widgetkit::host::LiveHost host{program, (data.path() / "live").string() + "/", {out, err}};
+};
+
+TEST_F(LiveHostTest, RedrawsElapsedTimesEachMinuteAndRereadsTheFileAtTheReload) {
+    std::filesystem::create_directories(data.path() / "live");
+    nlohmann::ordered_json document = testing_support::fullDocument(); // updated at 09:30
+    writeFile(document.dump());
+
+    LiveRound round = update("2026-10-15T09:30:00.000Z");
+    EXPECT_EQ(round.drawn, 5U);
+    EXPECT_EQ(round.next, at("2026-10-15T09:31:00.000Z")); // "0 sec ago" becomes "1 min ago"
+    const std::string categories = image("TessaroCategories-systemMedium.png");
+    const std::string total = image("TessaroTotal-systemMedium.png");
+    ASSERT_FALSE(categories.empty());
+
+    // The minute turns: only the images with a footer (medium total, large sources) are drawn again.
+    round = update("2026-10-15T09:31:00.020Z");
+    EXPECT_EQ(round.drawn, 2U);
+    EXPECT_EQ(round.next, at("2026-10-15T09:32:00.000Z"));
+    EXPECT_NE(image("TessaroTotal-systemMedium.png"), total);
+
+    round = update("2026-10-15T09:31:30.000Z");
+    EXPECT_EQ(round.drawn, 0U);
+
+    // The companion application writes new figures; they show only once the timeline is reloaded.
+    document["categories"][0]["total"] = 10;
+    writeFile(document.dump());
+    update("2026-10-15T09:44:59.000Z");
+    EXPECT_EQ(image("TessaroCategories-systemMedium.png"), categories);
+    round = update("2026-10-15T09:45:00.000Z");
+    EXPECT_EQ(round.drawn, 5U);
+    EXPECT_EQ(round.next, at("2026-10-15T09:46:00.000Z"));
+    EXPECT_NE(image("TessaroCategories-systemMedium.png"), categories);
+    EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
+TEST_F(LiveHostTest, AFailedWriteIsReportedAndTheHostGoesOn) {
+    // No folder to write in: every image fails, the round says so, and the next one tries again.
+    const LiveRound round = update("2026-10-15T09:30:00.000Z");
+    EXPECT_EQ(round.drawn, 5U);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+    EXPECT_EQ(round.next, at("2026-10-15T09:45:00.000Z")); // no file: the empty state, no footer
+}
+
+} // namespace
+} // namespace tessaro

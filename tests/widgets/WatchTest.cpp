@@ -1,0 +1,130 @@
+// The live host as a user runs it: started in the background, stopped with a signal.
+#include "tests/render/support/PngImage.h"
+#include "tests/widgets/ProgramRunner.h"
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace tessaro {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A started program whose output goes to files; killed at the end if a test left it running.
+class BackgroundProgram {
+public:
+    BackgroundProgram(const std::vector<std::string>& arguments, const std::filesystem::path& out,
+                      const std::filesystem::path& err) {
+        std::vector<std::string> words = {testing::programPath()};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&files);
+    }
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+    ~BackgroundProgram() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid_ > 0; }
+    void signal(int number) const { ::kill(pid_, number); }
+
+    // The wait status once the program has ended, or nothing if it is still running after `limit`.
+    std::optional<int> waitFor(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+const std::set<std::string> kImages = {"TessaroTotal-systemSmall.png", "TessaroTotal-systemMedium.png",
+                                       "TessaroCategories-systemMedium.png",
+                                       "TessaroSources-systemMedium.png", "TessaroSources-systemLarge.png"};
+
+class WatchTest : public testing::ProgramFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WatchTest, DrawsEveryWidgetThenStopsCleanlyOnTheSignal) {
+    const std::filesystem::path folder = data.path() / "live";
+    const std::filesystem::path out = data.path() / "watch-out.txt";
+    BackgroundProgram program({"watch", "-o", folder.string(), "--now", "2026-10-15T09:30:00.000Z"}, out,
+                              data.path() / "watch-err.txt");
+    ASSERT_TRUE(program.started());
+
+    // The first round is done when it says so.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (testing::contents(out).find("drew 5 images") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(filesIn(folder), kImages) << testing::contents(data.path() / "watch-err.txt");
+    // The next round is the timeline's reload, fifteen minutes on.
+    EXPECT_NE(testing::contents(out).find(
+                  "2026-10-15T09:30:00.000Z: drew 5 images; next at 2026-10-15T09:45:00.000Z"),
+              std::string::npos)
+        << testing::contents(out);
+
+    program.signal(GetParam());
+    const std::optional<int> status = program.waitFor(10s);
+    ASSERT_TRUE(status) << "still running after the signal";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    // Only whole images: no temporary left behind, and each decodes at its size.
+    EXPECT_EQ(filesIn(folder), kImages);
+    const auto small = render::testing::readPng((folder / "TessaroTotal-systemSmall.png").string());
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width, 340);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WatchTest, ::testing::Values(SIGTERM, SIGINT), [](const auto& info) {
+    return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
+});
+
+} // namespace
+} // namespace tessaro
