@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# The main job on its built-in default: builds the program and shows what the widgets would show now.
+# The main job: builds the program and draws the widget gallery into out/gallery (or the folder given):
+# every widget in every size it offers, as PNG, and gallery.png with all of them on one sheet. The
+# figures come from the companion application's widget.json when there is one, else from the built-in
+# sample.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
-bash scripts/build.sh build >/dev/null
-echo "== Gallery snapshot =="
-build/bin/tessaro-widgets snapshot --gallery
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja >/dev/null
+fi
+cmake --build build --target tessaro-widgets >/dev/null
+folder=${1:-out/gallery}
+
+echo "== What the gallery shows =="
+build/bin/tessaro-widgets snapshot --gallery | sed -n '3,4p'
 echo
-echo "== Timeline =="
-build/bin/tessaro-widgets timeline
+echo "== Drawing the gallery =="
+build/bin/tessaro-widgets gallery -o "$folder"
+echo
+echo "The images are in $folder/ (gallery.png shows them all)."
