@@ -2,7 +2,6 @@
 
 #include "platform/foundation/ISO8601.h"
 #include "platform/render/Players.h"
-#include "platform/widgetkit/host/ParallelJobs.h"
 #include "platform/widgetkit/host/RequestOptions.h"
 #include "platform/widgetkit/host/WatchSchedule.h"
 #include "platform/widgetkit/host/WidgetChoice.h"
@@ -58,7 +57,9 @@ LiveRound LiveHost::update(Date now) {
         }
     }
 
-    renderImages(due, nullptr, now, render::defaultPngScale, renderThreads());
+    // One thread: a round redraws a few images at most once a minute, and the thread that drew the last
+    // round still has its fonts and glyphs at hand, where a new one would set them up again.
+    renderImages(due, nullptr, now, render::defaultPngScale, 1);
     for (std::size_t i = 0; i < due.size(); ++i) {
         dueImages[i]->elapsedChange = nextElapsedChange(due[i].list, now);
         if (!due[i].written || !due[i].written->ok()) {
