@@ -14,7 +14,7 @@ struct HostProgram {
     HostedProvider provider;
     // The bundle's widgets, in the order the gallery lists them: what list, render, layout, gallery and
     // watch show.
-    TupleWidget widgets;
+    TupleWidget widgets = {};
 };
 
 } // namespace widgetkit::host
