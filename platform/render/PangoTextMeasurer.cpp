@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace render {
 namespace {
@@ -61,14 +63,40 @@ std::string_view withoutTrailingSpaces(std::string_view text) {
     return text;
 }
 
+LayoutExtent lineExtent(std::string_view text, const swiftui::TextStyle& style);
+
 struct LaidLine {
     std::string text;
     LayoutExtent extent;
 };
 
 LaidLine layLine(std::string_view text, const swiftui::TextStyle& style) {
-    LayoutPtr layout = makeLineLayout(text, style);
-    return {std::string(text), layoutExtent(layout.get())};
+    return {std::string(text), lineExtent(text, style)};
+}
+
+// The extent of `text` on one line in `style`. It does not depend on the width offered, and layout
+// asks for the same text at several widths (its minimum, its ideal, the width it is given), so each
+// thread remembers the last few hundred: shaping is most of the cost of measuring.
+LayoutExtent lineExtent(std::string_view text, const swiftui::TextStyle& style) {
+    constexpr std::size_t remembered = 512;
+    thread_local std::unordered_map<std::string, LayoutExtent> extents;
+    std::string key;
+    key.reserve(text.size() + 40);
+    key.append(text);
+    key.push_back('\0');
+    const double numbers[] = {style.font.size, style.tracking};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.push_back(static_cast<char>(style.font.weight));
+    key.push_back(style.monospacedDigits ? 1 : 0);
+    if (const auto found = extents.find(key); found != extents.end()) {
+        return found->second;
+    }
+    if (extents.size() >= remembered) {
+        extents.clear();
+    }
+    const LayoutExtent extent = layoutExtent(makeLineLayout(text, style).get());
+    extents.emplace(std::move(key), extent);
+    return extent;
 }
 
 bool fits(const LayoutExtent& extent, double width) {
@@ -232,15 +260,14 @@ swiftui::MeasuredText PangoTextMeasurer::measure(std::string_view text, const sw
             laid.back() = truncatedLine(last, style, width);
             break;
         }
-        LayoutPtr whole = makeLineLayout(paragraph, style);
-        const LayoutExtent wholeExtent = layoutExtent(whole.get());
+        const LayoutExtent wholeExtent = lineExtent(paragraph, style);
         if (fits(wholeExtent, width)) {
             laid.push_back({std::string(paragraph), wholeExtent});
             continue;
         }
         if (laid.size() + 1 == lineLimit) {
             // The last line allowed, and the paragraph does not fit on it.
-            laid.push_back(truncatedLine(paragraph, whole.get(), style, width));
+            laid.push_back(truncatedLine(paragraph, style, width));
             truncated = true;
             break;
         }
