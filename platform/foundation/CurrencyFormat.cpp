@@ -1,5 +1,7 @@
 #include "platform/foundation/CurrencyFormat.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include <algorithm>
 #include <array>
 #include <unicode/numberformatter.h>
@@ -40,9 +42,7 @@ std::string formatCurrency(double amount, std::string_view currencyCode, int fra
     if (U_FAILURE(status)) {
         return {};
     }
-    std::string result;
-    text.toUTF8String(result);
-    return result;
+    return utf8(text);
 }
 
 } // namespace foundation

@@ -1,5 +1,6 @@
 #include "platform/foundation/ElapsedTime.h"
 
+#include "platform/foundation/IcuText.h"
 #include "platform/foundation/UserLocale.h"
 
 #include <array>
@@ -60,9 +61,7 @@ std::string elapsedTimeText(Date since, Date now) {
     if (U_FAILURE(status)) {
         return {};
     }
-    std::string result;
-    text.toUTF8String(result);
-    return result;
+    return utf8(text);
 }
 
 } // namespace foundation

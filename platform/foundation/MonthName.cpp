@@ -1,5 +1,7 @@
 #include "platform/foundation/MonthName.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include <algorithm>
 #include <memory>
 #include <unicode/smpdtfmt.h>
@@ -57,9 +59,7 @@ std::string monthName(std::string_view yearMonth, std::string_view localeIdentif
     format.applyPattern(icu::UnicodeString(u"MMMM"));
     icu::UnicodeString name;
     format.format(firstMoment, name);
-    std::string result;
-    name.toUTF8String(result);
-    return result;
+    return utf8(name);
 }
 
 } // namespace foundation

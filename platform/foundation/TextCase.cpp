@@ -1,5 +1,7 @@
 #include "platform/foundation/TextCase.h"
 
+#include "platform/foundation/IcuText.h"
+
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -10,9 +12,7 @@ std::string uppercased(std::string_view text) {
     icu::UnicodeString unicode =
         icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     unicode.toUpper(icu::Locale::getRoot());
-    std::string result;
-    unicode.toUTF8String(result);
-    return result;
+    return utf8(unicode);
 }
 
 } // namespace foundation
