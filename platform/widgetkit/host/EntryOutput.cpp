@@ -46,4 +46,12 @@ void printEntrySummary(std::ostream& out, const HostedEntry& entry, int indent) 
     }
 }
 
+void printEntry(std::ostream& out, const HostedEntry& entry, EntryForm form) {
+    if (form == EntryForm::json) {
+        printJson(out, entryJson(entry));
+    } else {
+        printEntrySummary(out, entry);
+    }
+}
+
 } // namespace widgetkit::host

@@ -20,4 +20,8 @@ void printJson(std::ostream& out, const nlohmann::ordered_json& value);
 // "date: D" and the program's summary lines, indented by `indent` spaces.
 void printEntrySummary(std::ostream& out, const HostedEntry& entry, int indent = 0);
 
+// The entry as the verbs that print one show it: one JSON text, or the readable summary.
+enum class EntryForm { summary, json };
+void printEntry(std::ostream& out, const HostedEntry& entry, EntryForm form);
+
 } // namespace widgetkit::host

@@ -11,11 +11,7 @@ VerbAction addPlaceholderVerb(CLI::App& app) {
     return [options](const HostProgram& program, VerbOutput output) {
         const HostedEntry entry =
             program.provider.placeholder(requestContext(options->family, Presentation::widget));
-        if (options->json) {
-            printJson(output.out, entryJson(entry));
-        } else {
-            printEntrySummary(output.out, entry);
-        }
+        printEntry(output.out, entry, options->json ? EntryForm::json : EntryForm::summary);
         return 0;
     };
 }

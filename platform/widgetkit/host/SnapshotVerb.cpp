@@ -12,11 +12,7 @@ VerbAction addSnapshotVerb(CLI::App& app) {
     return [options, gallery](const HostProgram& program, VerbOutput output) {
         const Presentation presentation = *gallery ? Presentation::gallery : Presentation::widget;
         const HostedEntry entry = program.provider.snapshot(requestContext(options->family, presentation));
-        if (options->json) {
-            printJson(output.out, entryJson(entry));
-        } else {
-            printEntrySummary(output.out, entry);
-        }
+        printEntry(output.out, entry, options->json ? EntryForm::json : EntryForm::summary);
         return 0;
     };
 }
