@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
+#include <new>
+#include <vector>
 #include <zlib.h>
 
 namespace render {
@@ -86,82 +90,31 @@ void fillScanline(const unsigned char* row, int width, bool opaque, unsigned cha
     }
 }
 
-// A zlib stream fed a scanline at a time, so no copy of the whole image is made. Level 3 is the last of
-// zlib's fast levels: for flat widget art it runs as fast as level 1, several times faster than the
-// default, and comes out a little smaller than Cairo's own writer.
-class Deflater {
-public:
-    Deflater() : ok_(deflateInit(&stream_, 3) == Z_OK) {}
-    ~Deflater() {
-        if (ok_) {
-            deflateEnd(&stream_);
-        }
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    bool add(const unsigned char* data, std::size_t size, bool last) {
-        if (!ok_) {
-            return false;
-        }
-        stream_.next_in = const_cast<unsigned char*>(data);
-        stream_.avail_in = static_cast<uInt>(size); // a scanline, well within 32 bits
-        for (;;) {
-            if (out_.size() - stream_.total_out < 16 * 1024) {
-                out_.resize(std::max<std::size_t>(out_.size() * 2, 64 * 1024));
-            }
-            stream_.next_out = out_.data() + stream_.total_out;
-            stream_.avail_out =
-                static_cast<uInt>(std::min<std::size_t>(out_.size() - stream_.total_out, 1u << 30));
-            const int status = deflate(&stream_, last ? Z_FINISH : Z_NO_FLUSH);
-            if (status == Z_STREAM_ERROR) {
-                return false;
-            }
-            if (last ? status == Z_STREAM_END : stream_.avail_in == 0) {
-                return true;
-            }
-        }
-    }
-
-    // The whole stream, once the last scanline went in.
-    Bytes finish() {
-        out_.resize(stream_.total_out);
-        return std::move(out_);
-    }
-
-private:
-    z_stream stream_{};
-    bool ok_;
-    Bytes out_;
-};
-
-} // namespace
-
-std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
-    if (image.data == nullptr || image.width <= 0 || image.height <= 0 || image.width > (1 << 24) ||
-        image.stride < image.width * 4) {
+// Compresses the filtered scanlines into a zlib stream. libdeflate at its fastest level takes about a
+// quarter fewer instructions than zlib's fastest on widget art and comes out smaller. The output buffer
+// is left uninitialised: only the pages the compressed bytes reach are ever touched.
+std::optional<Bytes> zlibStream(const unsigned char* scanlines, std::size_t size) {
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    if (compressor == nullptr) {
         return std::nullopt;
     }
-    const bool opaque = isOpaque(image);
-    const std::size_t channels = opaque ? 3 : 4;
-    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * channels;
-
-    Deflater deflater;
-    std::vector<unsigned char> scanline(scanlineSize);
-    for (int y = 0; y < image.height; ++y) {
-        fillScanline(image.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.stride),
-                     image.width, opaque, scanline.data());
-        if (!deflater.add(scanline.data(), scanline.size(), y + 1 == image.height)) {
-            return std::nullopt;
-        }
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
+    const std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[bound]);
+    const std::size_t written =
+        out ? libdeflate_zlib_compress(compressor, scanlines, size, out.get(), bound) : 0;
+    libdeflate_free_compressor(compressor);
+    if (written == 0) {
+        return std::nullopt;
     }
-    const Bytes compressed = deflater.finish();
+    return Bytes(out.get(), out.get() + written);
+}
 
+Bytes pngFile(int width, int height, bool opaque, const Bytes& compressed) {
     Bytes png(signature.begin(), signature.end());
     png.reserve(compressed.size() + 128);
     Bytes header;
-    putUint32(header, static_cast<std::uint32_t>(image.width));
-    putUint32(header, static_cast<std::uint32_t>(image.height));
+    putUint32(header, static_cast<std::uint32_t>(width));
+    putUint32(header, static_cast<std::uint32_t>(height));
     header.push_back(8);                    // bits per channel
     header.push_back(opaque ? 2 : 6);       // colour type: RGB or RGBA
     header.insert(header.end(), {0, 0, 0}); // deflate, adaptive filtering, no interlace
@@ -171,6 +124,69 @@ std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
     }
     putChunk(png, "IEND", nullptr, 0);
     return png;
+}
+
+bool usable(int width, int height, int stride) {
+    return width > 0 && height > 0 && width <= (1 << 24) && stride >= width * 4;
+}
+
+} // namespace
+
+std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
+    if (image.data == nullptr || !usable(image.width, image.height, image.stride)) {
+        return std::nullopt;
+    }
+    const bool opaque = isOpaque(image);
+    const std::size_t channels = opaque ? 3 : 4;
+    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * channels;
+    const std::size_t size = scanlineSize * static_cast<std::size_t>(image.height);
+    const std::unique_ptr<unsigned char[]> scanlines(new (std::nothrow) unsigned char[size]);
+    if (!scanlines) {
+        return std::nullopt;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        fillScanline(image.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.stride),
+                     image.width, opaque, scanlines.get() + scanlineSize * static_cast<std::size_t>(y));
+    }
+    const std::optional<Bytes> compressed = zlibStream(scanlines.get(), size);
+    if (!compressed) {
+        return std::nullopt;
+    }
+    return pngFile(image.width, image.height, opaque, *compressed);
+}
+
+std::optional<Bytes> encodePngInPlace(unsigned char* pixels, int width, int height) {
+    if (pixels == nullptr || !usable(width, height, width * 4)) {
+        return std::nullopt;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const PremultipliedArgbImage image{pixels, width, height, width * 4};
+    const bool opaque = isOpaque(image);
+    const std::size_t channels = opaque ? 3 : 4;
+    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(width) * channels;
+    // A scanline sits at y × scanlineSize and its pixels at y × rowBytes. RGB scanlines are shorter than
+    // their rows, so going down the image never overwrites a row not yet read; RGBA ones are one byte
+    // longer, so going up does not either, and within a row the pixels go right to left.
+    std::vector<unsigned char> row(scanlineSize);
+    const auto convert = [&](int y) {
+        fillScanline(pixels + rowBytes * static_cast<std::size_t>(y), width, opaque, row.data());
+        std::memmove(pixels + scanlineSize * static_cast<std::size_t>(y), row.data(), scanlineSize);
+    };
+    if (opaque) {
+        for (int y = 0; y < height; ++y) {
+            convert(y);
+        }
+    } else {
+        for (int y = height - 1; y >= 0; --y) {
+            convert(y);
+        }
+    }
+    const std::optional<Bytes> compressed =
+        zlibStream(pixels, scanlineSize * static_cast<std::size_t>(height));
+    if (!compressed) {
+        return std::nullopt;
+    }
+    return pngFile(width, height, opaque, *compressed);
 }
 
 } // namespace render

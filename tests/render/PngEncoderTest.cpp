@@ -126,3 +126,35 @@ TEST(PngEncoder, RefusesMalformedImages) {
 
 } // namespace
 } // namespace render
+
+namespace render {
+namespace {
+
+// Building scanlines over the pixels themselves must give the same file as building them aside, for
+// translucent images (scanlines longer than rows, built bottom up) and opaque ones (shorter, top down).
+TEST(PngEncoder, InPlaceEncodingMatchesTheCopyingEncoder) {
+    struct Case {
+        const char* name;
+        bool opaque;
+    };
+    for (const Case c : {Case{"translucent", false}, Case{"opaque", true}}) {
+        const int width = 29;
+        const int height = 17;
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(width * 4 * height + height));
+        std::mt19937 random(c.opaque ? 3 : 5);
+        for (int i = 0; i < width * height; ++i) {
+            const unsigned alpha = c.opaque ? 255 : random() % 256;
+            const std::uint32_t pixel = alpha << 24 | (((random() & 0xFFFFFFu) * alpha / 255) & 0xFFFFFFu);
+            std::memcpy(pixels.data() + static_cast<std::size_t>(i) * 4, &pixel, 4);
+        }
+        const std::optional<Bytes> copied = encodePng({pixels.data(), width, height, width * 4});
+        const std::optional<Bytes> inPlace = encodePngInPlace(pixels.data(), width, height);
+        ASSERT_TRUE(copied) << c.name;
+        ASSERT_TRUE(inPlace) << c.name;
+        EXPECT_EQ(*inPlace, *copied) << c.name;
+    }
+    EXPECT_FALSE(encodePngInPlace(nullptr, 4, 4));
+}
+
+} // namespace
+} // namespace render
