@@ -2,10 +2,12 @@
 // that splits into layout, painting and PNG encoding; the gallery on one thread and on two.
 #include "bench/host/SampleDataHome.h"
 #include "platform/foundation/Date.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/render/Players.h"
 #include "platform/render/PngEncoder.h"
+#include "platform/widgetkit/canvas/WidgetMetrics.h"
 #include "platform/widgetkit/host/ContactSheet.h"
 #include "platform/widgetkit/host/RequestOptions.h"
 #include "platform/widgetkit/host/WidgetChoice.h"
@@ -140,19 +142,30 @@ void encodeFive(benchmark::State& state) {
 }
 BENCHMARK(encodeFive)->Unit(benchmark::kMillisecond);
 
-// The contact sheet from laid-out widgets: built, painted and encoded at one pixel a point.
+// The contact sheet from painted widgets: its labels painted, the five reduced onto it, encoded.
 void contactSheetPng(benchmark::State& state) {
     const std::string home = useSampleDataHome();
     const Drawn drawn;
-    const std::vector<swiftui::DisplayList> lists = drawn.layouts();
     const render::PangoTextMeasurer measurer;
+    std::vector<render::Bitmap> bitmaps;
     std::vector<SheetTile> tiles;
-    for (std::size_t i = 0; i < lists.size(); ++i) {
-        tiles.push_back({drawn.placements[i].widget->configurationDisplayName().resolved(),
-                         std::string(widgetkit::name(drawn.placements[i].family)), &lists[i]});
+    std::string problem;
+    for (const swiftui::DisplayList& list : drawn.layouts()) {
+        bitmaps.push_back(*render::Bitmap::painted(list, 2, problem));
+    }
+    for (const widgetkit::host::Placement& placement : drawn.placements) {
+        tiles.push_back({placement.widget->configurationDisplayName().resolved(),
+                         std::string(widgetkit::name(placement.family)),
+                         widgetkit::WidgetMetrics::size(placement.family)});
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(render::pngData(contactSheet(tiles, measurer), 1));
+        const ContactSheet layout = contactSheet(tiles, measurer);
+        render::Bitmap sheet = *render::Bitmap::painted(layout.labels, 1, problem);
+        for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+            sheet.drawReduced(bitmaps[i], 2, static_cast<int>(layout.origins[i].x),
+                              static_cast<int>(layout.origins[i].y));
+        }
+        benchmark::DoNotOptimize(std::move(sheet).takePng());
     }
     removeDataHome(home);
 }
@@ -174,7 +187,7 @@ void galleryImages(benchmark::State& state) {
                               {},
                               std::nullopt});
         }
-        SheetImage sheet{folder + "gallery.png", 1, std::nullopt};
+        SheetImage sheet{folder + "gallery.png", 2, std::nullopt};
         renderImages(images, &sheet, foundation::Date::now(), 2, static_cast<unsigned>(state.range(0)));
     }
     removeDataHome(home);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Bitmap.h"
 #include "platform/render/Bytes.h"
 #include "platform/render/WriteResult.h"
 #include "platform/swiftui/DisplayList.h"
@@ -25,5 +26,8 @@ std::optional<Bytes> pdfData(const swiftui::DisplayList& list);
 WriteResult writePng(const swiftui::DisplayList& list, double scale, const std::string& path);
 WriteResult writeSvg(const swiftui::DisplayList& list, const std::string& path);
 WriteResult writePdf(const swiftui::DisplayList& list, const std::string& path);
+
+// An image already painted, encoded and written the same way.
+WriteResult writePng(Bitmap bitmap, const std::string& path);
 
 } // namespace render

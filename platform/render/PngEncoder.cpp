@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
@@ -44,10 +45,12 @@ bool isOpaque(const PremultipliedArgbImage& image) {
     for (int y = 0; y < image.height; ++y) {
         const unsigned char* row =
             image.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.stride);
-        for (int x = 0; x < image.width; ++x) {
-            if ((pixelAt(row, x) >> 24) != 0xFF) {
-                return false;
-            }
+        std::uint32_t alphas = 0xFF000000u; // a row at a time, in a loop the compiler can widen
+        for (std::size_t x = 0; x < static_cast<std::size_t>(image.width); ++x) {
+            alphas &= pixelAt(row, static_cast<int>(x));
+        }
+        if ((alphas >> 24) != 0xFF) {
+            return false;
         }
     }
     return true;
@@ -57,36 +60,58 @@ unsigned char unpremultiplied(std::uint32_t component, std::uint32_t alpha) {
     return static_cast<unsigned char>(std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
 }
 
-// One scanline with its filter byte (0, none) in front. Nearly every pixel of widget art is opaque or
-// clear, so those skip the division that takes colour back out of premultiplication.
-void fillScanline(const unsigned char* row, int width, bool opaque, unsigned char* out) {
+// A premultiplied word's channels in PNG's byte order (red, green, blue, alpha), as a native word to
+// store: for opaque and clear pixels, which are nearly all of widget art, that is the whole conversion.
+std::uint32_t pngOrder(std::uint32_t pixel) {
+    const std::uint32_t swapped = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+    if constexpr (std::endian::native == std::endian::big) {
+        return __builtin_bswap32(swapped);
+    }
+    return swapped;
+}
+
+// Four bytes a pixel into three takes a byte shuffle to widen, which x86-64's baseline lacks: a copy
+// for processors that have one is chosen when the program loads.
+[[gnu::target_clones("ssse3", "default")]] void
+rgbScanline(const unsigned char* __restrict row, std::size_t pixels, unsigned char* __restrict out) {
+    for (std::size_t x = 0; x < pixels; ++x) {
+        const std::uint32_t pixel = pixelAt(row, static_cast<int>(x));
+        out[3 * x] = static_cast<unsigned char>(pixel >> 16);
+        out[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
+        out[3 * x + 2] = static_cast<unsigned char>(pixel);
+    }
+}
+
+// One scanline with its filter byte (0, none) in front. The plain loops are left for the compiler to
+// widen; only the few partly transparent pixels need the division that takes colour back out of
+// premultiplication.
+void fillScanline(const unsigned char* __restrict row, int width, bool opaque,
+                  unsigned char* __restrict out) {
     *out++ = 0;
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t pixel = pixelAt(row, x);
-        const std::uint32_t alpha = pixel >> 24;
-        const std::uint32_t red = (pixel >> 16) & 0xFF;
-        const std::uint32_t green = (pixel >> 8) & 0xFF;
-        const std::uint32_t blue = pixel & 0xFF;
-        if (opaque) {
-            out[0] = static_cast<unsigned char>(red);
-            out[1] = static_cast<unsigned char>(green);
-            out[2] = static_cast<unsigned char>(blue);
-            out += 3;
-            continue;
+    const std::size_t pixels = static_cast<std::size_t>(width);
+    if (opaque) {
+        rgbScanline(row, pixels, out);
+        return;
+    }
+    // Non-zero once some alpha is neither 0 nor 255: (α + 1) & 0xFE is zero for exactly those two.
+    std::uint32_t partial = 0;
+    for (std::size_t x = 0; x < pixels; ++x) {
+        const std::uint32_t pixel = pixelAt(row, static_cast<int>(x));
+        const std::uint32_t rgba = pngOrder(pixel);
+        std::memcpy(out + 4 * x, &rgba, sizeof rgba);
+        partial |= ((pixel >> 24) + 1) & 0xFE;
+    }
+    if (partial == 0) {
+        return;
+    }
+    for (std::size_t x = 0; x < pixels; ++x) {
+        unsigned char* rgba = out + 4 * x;
+        const std::uint32_t alpha = rgba[3];
+        if (alpha != 0 && alpha != 255) {
+            rgba[0] = unpremultiplied(rgba[0], alpha);
+            rgba[1] = unpremultiplied(rgba[1], alpha);
+            rgba[2] = unpremultiplied(rgba[2], alpha);
         }
-        if (alpha == 255) {
-            out[0] = static_cast<unsigned char>(red);
-            out[1] = static_cast<unsigned char>(green);
-            out[2] = static_cast<unsigned char>(blue);
-        } else if (alpha == 0) {
-            out[0] = out[1] = out[2] = 0;
-        } else {
-            out[0] = unpremultiplied(red, alpha);
-            out[1] = unpremultiplied(green, alpha);
-            out[2] = unpremultiplied(blue, alpha);
-        }
-        out[3] = static_cast<unsigned char>(alpha);
-        out += 4;
     }
 }
 

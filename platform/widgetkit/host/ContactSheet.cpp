@@ -1,8 +1,8 @@
 #include "platform/widgetkit/host/ContactSheet.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace widgetkit::host {
 
@@ -46,23 +46,11 @@ struct Row {
 
 } // namespace
 
-swiftui::DisplayCommand translated(swiftui::DisplayCommand command, double dx, double dy) {
-    std::visit(
-        [dx, dy](auto& drawn) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(drawn)>, swiftui::PopClip>) {
-                drawn.frame.x += dx;
-                drawn.frame.y += dy;
-            }
-        },
-        command);
-    return command;
-}
-
-swiftui::DisplayList contactSheet(std::span<const SheetTile> tiles, const swiftui::TextMeasurer& measurer) {
+ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextMeasurer& measurer) {
     const swiftui::TextStyle title = labelStyle(swiftui::Font::Weight::semibold, kTitleColor);
     const swiftui::TextStyle caption = labelStyle(swiftui::Font::Weight::regular, kCaptionColor);
     const double labelHeight =
-        measurer.measure("Ag", title, std::numeric_limits<double>::infinity(), 1).size.height;
+        std::ceil(measurer.measure("Ag", title, std::numeric_limits<double>::infinity(), 1).size.height);
 
     std::vector<Row> rows;
     double width = 0;
@@ -71,12 +59,12 @@ swiftui::DisplayList contactSheet(std::span<const SheetTile> tiles, const swiftu
             rows.push_back({i, i, 0});
         }
         rows.back().end = i + 1;
-        rows.back().height = std::max(rows.back().height, tiles[i].widget->size.height);
+        rows.back().height = std::max(rows.back().height, tiles[i].size.height);
     }
     for (const Row& row : rows) {
         double rowWidth = 0;
         for (std::size_t i = row.first; i < row.end; ++i) {
-            rowWidth += (i > row.first ? kGap : 0) + tiles[i].widget->size.width;
+            rowWidth += (i > row.first ? kGap : 0) + tiles[i].size.width;
         }
         width = std::max(width, rowWidth);
     }
@@ -85,23 +73,21 @@ swiftui::DisplayList contactSheet(std::span<const SheetTile> tiles, const swiftu
         height += (height > 0 ? kGap : 0) + labelHeight + kLabelGap + row.height;
     }
 
-    swiftui::DisplayList sheet;
-    sheet.size = {width + 2 * kMargin, height + 2 * kMargin};
-    sheet.commands.emplace_back(swiftui::FillRect{{0, 0, sheet.size.width, sheet.size.height}, kBackground});
+    ContactSheet sheet;
+    swiftui::DisplayList& labels = sheet.labels;
+    labels.size = {std::ceil(width + 2 * kMargin), std::ceil(height + 2 * kMargin)};
+    labels.commands.emplace_back(
+        swiftui::FillRect{{0, 0, labels.size.width, labels.size.height}, kBackground});
     double y = kMargin;
     for (const Row& row : rows) {
         double x = kMargin;
         for (std::size_t i = row.first; i < row.end; ++i) {
-            const swiftui::DisplayList& widget = *tiles[i].widget;
-            const double titleWidth =
-                addLine(sheet, tiles[i].title, title, x, y, widget.size.width, measurer);
+            const swiftui::Size size = tiles[i].size;
+            const double titleWidth = addLine(labels, tiles[i].title, title, x, y, size.width, measurer);
             const double captionX = titleWidth + kCaptionGap;
-            addLine(sheet, tiles[i].caption, caption, x + captionX, y, widget.size.width - captionX,
-                    measurer);
-            for (const swiftui::DisplayCommand& command : widget.commands) {
-                sheet.commands.push_back(translated(command, x, y + labelHeight + kLabelGap));
-            }
-            x += widget.size.width + kGap;
+            addLine(labels, tiles[i].caption, caption, x + captionX, y, size.width - captionX, measurer);
+            sheet.origins.push_back({x, y + labelHeight + kLabelGap});
+            x += size.width + kGap;
         }
         y += labelHeight + kLabelGap + row.height + kGap;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/swiftui/DisplayList.h"
+#include "platform/swiftui/Geometry.h"
 #include "platform/swiftui/TextMeasurer.h"
 
 #include <span>
 #include <string>
+#include <vector>
 
 namespace widgetkit::host {
 
@@ -12,14 +14,17 @@ namespace widgetkit::host {
 struct SheetTile {
     std::string title;   // the widget's display name
     std::string caption; // its family
-    const swiftui::DisplayList* widget = nullptr;
+    swiftui::Size size;  // the widget's, in points
 };
 
-// One display list of every tile on a neutral background, each under its label: the tiles of one title
-// (a widget's families) share a row, rows in order. The widgets are copied in, moved to their place.
-swiftui::DisplayList contactSheet(std::span<const SheetTile> tiles, const swiftui::TextMeasurer& measurer);
+// The sheet without its widgets: a neutral background with every label, and where each widget goes.
+// The tiles of one title (a widget's families) share a row, rows in order. Every length is a whole
+// number of points, so at one pixel a point each widget lands on whole pixels.
+struct ContactSheet {
+    swiftui::DisplayList labels;
+    std::vector<swiftui::Point> origins; // each tile's top-leading corner, in the tiles' order
+};
 
-// The same command `dx`, `dy` points further on.
-swiftui::DisplayCommand translated(swiftui::DisplayCommand command, double dx, double dy);
+ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextMeasurer& measurer);
 
 } // namespace widgetkit::host

@@ -11,9 +11,9 @@ namespace widgetkit::host {
 
 namespace {
 
-// The sheet holds every widget at once; at one pixel a point it stays a few megabytes, where twice that
-// would be four times as many.
-constexpr double kSheetScale = 1;
+// The sheet holds every widget at once; at one pixel a point (half the widgets' scale) it stays a few
+// megabytes, where the widgets' scale would be four times as many.
+constexpr int kSheetReduction = 2;
 constexpr const char* kSheetName = "gallery.png";
 
 } // namespace
@@ -53,7 +53,7 @@ VerbAction addGalleryVerb(CLI::App& app) {
                 images.push_back(std::move(image));
             }
         }
-        SheetImage sheet{prefix + kSheetName, kSheetScale, std::nullopt};
+        SheetImage sheet{prefix + kSheetName, kSheetReduction, std::nullopt};
         renderImages(images, &sheet, now, render::defaultPngScale, renderThreads());
 
         int code = 0;

@@ -1,5 +1,6 @@
 #include "platform/widgetkit/host/WidgetImages.h"
 
+#include "platform/render/Bitmap.h"
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/render/Players.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
@@ -8,6 +9,7 @@
 #include "platform/widgetkit/host/WidgetDrawing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -17,20 +19,20 @@ namespace widgetkit::host {
 
 namespace {
 
-// Counts a layout as finished however it ends, so a write waiting for it never waits for ever.
-class LayoutDone {
+// Counts a step as finished however it ends, so whatever waits for it never waits for ever.
+class CountedDown {
 public:
-    LayoutDone(std::latch& one, std::latch& all) : one_(one), all_(all) {}
-    ~LayoutDone() {
-        one_.count_down();
-        all_.count_down();
+    explicit CountedDown(std::latch* latch) : latch_(latch) {}
+    ~CountedDown() {
+        if (latch_ != nullptr) {
+            latch_->count_down();
+        }
     }
-    LayoutDone(const LayoutDone&) = delete;
-    LayoutDone& operator=(const LayoutDone&) = delete;
+    CountedDown(const CountedDown&) = delete;
+    CountedDown& operator=(const CountedDown&) = delete;
 
 private:
-    std::latch& one_;
-    std::latch& all_;
+    std::latch* latch_;
 };
 
 double area(WidgetFamily family) {
@@ -38,33 +40,72 @@ double area(WidgetFamily family) {
     return size.width * size.height;
 }
 
+// The contact sheet while it is drawn: its labels painted first, then each widget as it is painted.
+struct SheetWork {
+    SheetImage& image;
+    double scale; // the sheet's pixels a point
+    std::vector<swiftui::Point> origins;
+    std::optional<render::Bitmap> pixels;
+    std::string problem;
+    std::latch labelled{1};
+    std::latch complete;
+
+    SheetWork(SheetImage& sheet, double widgetScale, std::size_t widgets)
+        : image(sheet), scale(widgetScale / sheet.reduction), complete(static_cast<std::ptrdiff_t>(widgets)) {
+    }
+
+    void paintLabels(const std::vector<WidgetImage>& images) {
+        const CountedDown done(&labelled);
+        std::vector<SheetTile> tiles;
+        tiles.reserve(images.size());
+        for (const WidgetImage& widget : images) {
+            tiles.push_back(
+                {widget.title, std::string(name(widget.family)), WidgetMetrics::size(widget.family)});
+        }
+        static const render::PangoTextMeasurer measurer;
+        ContactSheet sheet = contactSheet(tiles, measurer);
+        origins = std::move(sheet.origins);
+        pixels = render::Bitmap::painted(sheet.labels, scale, problem);
+    }
+
+    // Safe from several threads at once: the tiles do not overlap, and the labels are done first.
+    void drawIn(std::size_t index, const render::Bitmap& widget) {
+        labelled.wait();
+        if (pixels) {
+            pixels->drawReduced(widget, image.reduction,
+                                static_cast<int>(std::lround(origins[index].x * scale)),
+                                static_cast<int>(std::lround(origins[index].y * scale)));
+        }
+    }
+
+    void write() {
+        complete.wait();
+        image.written = pixels ? render::writePng(std::move(*pixels), image.path)
+                               : render::WriteResult::failure("cannot render " + image.path + ": " + problem);
+    }
+};
+
 } // namespace
 
 void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundation::Date now, double scale,
                   unsigned threads) {
-    // Each write waits for its own layout only, so a thread that finished its layouts starts writing
-    // while the other is still laying out; the sheet waits for them all.
-    std::latch allLaidOut(static_cast<std::ptrdiff_t>(images.size()));
-    std::vector<std::unique_ptr<std::latch>> laidOut;
+    std::unique_ptr<SheetWork> sheetWork;
+    if (sheet != nullptr) {
+        sheetWork = std::make_unique<SheetWork>(*sheet, scale, images.size());
+    }
     std::vector<std::function<void()>> jobs;
-    jobs.reserve(2 * images.size() + 1);
+    jobs.reserve(2 * images.size() + 2);
+    if (sheetWork) {
+        jobs.emplace_back([&work = *sheetWork, &images] { work.paintLabels(images); });
+    }
+    // Each write waits for its own layout only, so a thread that finished its layouts starts writing
+    // while the other is still laying out.
+    std::vector<std::unique_ptr<std::latch>> laidOut;
     for (WidgetImage& image : images) {
         std::latch& done = *laidOut.emplace_back(std::make_unique<std::latch>(1));
-        jobs.emplace_back([&image, &done, &allLaidOut, now] {
-            const LayoutDone counted(done, allLaidOut);
+        jobs.emplace_back([&image, &done, now] {
+            const CountedDown counted(&done);
             image.list = drawWidget(*image.entry, image.family, now);
-        });
-    }
-    // Then the writes, the largest first so the threads finish together: the sheet holds every widget.
-    if (sheet != nullptr) {
-        jobs.emplace_back([&images, &allLaidOut, sheet] {
-            allLaidOut.wait();
-            std::vector<SheetTile> tiles;
-            for (const WidgetImage& image : images) {
-                tiles.push_back({image.title, std::string(name(image.family)), &image.list});
-            }
-            static const render::PangoTextMeasurer measurer;
-            sheet->written = render::writePng(contactSheet(tiles, measurer), sheet->scale, sheet->path);
         });
     }
     std::vector<std::size_t> bySize(images.size());
@@ -72,10 +113,25 @@ void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundatio
     std::ranges::stable_sort(bySize, std::greater<>(),
                              [&images](std::size_t i) { return area(images[i].family); });
     for (const std::size_t i : bySize) {
-        jobs.emplace_back([&image = images[i], &done = *laidOut[i], scale] {
+        jobs.emplace_back([&image = images[i], &done = *laidOut[i], work = sheetWork.get(), i, scale] {
             done.wait();
-            image.written = render::writePng(image.list, scale, image.path);
+            std::string problem;
+            std::optional<render::Bitmap> bitmap;
+            {
+                const CountedDown drawnIn(work != nullptr ? &work->complete : nullptr);
+                bitmap = render::Bitmap::painted(image.list, scale, problem);
+                if (bitmap && work != nullptr) {
+                    work->drawIn(i, *bitmap);
+                }
+            }
+            image.written =
+                bitmap ? render::writePng(std::move(*bitmap), image.path)
+                       : render::WriteResult::failure("cannot render " + image.path + ": " + problem);
         });
+    }
+    // Last, so every job it waits for has been taken before it is.
+    if (sheetWork) {
+        jobs.emplace_back([&work = *sheetWork] { work.write(); });
     }
     runJobs(jobs, threads);
 }

@@ -23,16 +23,17 @@ struct WidgetImage {
     std::optional<render::WriteResult> written;
 };
 
-// A contact sheet of all the images, written as one PNG.
+// A contact sheet of all the images, written as one PNG at the widgets' scale divided by `reduction`.
 struct SheetImage {
     std::string path;
-    double scale = 1;
+    int reduction = 2;
     std::optional<render::WriteResult> written; // filled in by renderImages
 };
 
-// Lays out every image at `now` and writes it at `scale`, then, when `sheet` is given, builds the
-// contact sheet from the laid-out lists and writes it too. The work is shared among `threads` threads:
-// first every layout, then the writes, largest first, so the sheet's encoding overlaps the widgets'.
+// Lays out every image at `now` and writes it at `scale`. When `sheet` is given, each painted image is
+// also drawn, reduced, onto the contact sheet, which is written last: the widgets are painted once, and
+// the sheet costs its labels and a copy. The work is shared among `threads` threads: the sheet's labels
+// and every layout first, then the writes, largest first, so the threads finish together.
 void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundation::Date now, double scale,
                   unsigned threads);
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/render/Bytes.h"
+#include "platform/swiftui/DisplayList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace render {
+
+// A painted image held in memory: premultiplied ARGB words as Cairo's ARGB32 surfaces hold them, rows
+// packed, and a spare byte a row so the PNG encoder can build its scanlines over the pixels. The memory
+// comes straight from the kernel: already clear, and handed back whole when the bitmap goes.
+class Bitmap {
+public:
+    // A transparent bitmap; nothing when the memory cannot be had or the sides are not positive.
+    static std::optional<Bitmap> blank(int width, int height);
+
+    // The list painted at `scale` pixels a point (its size in points × scale, rounded up). Nothing, with
+    // why in `problem`, when the canvas or scale is unusable or Cairo fails.
+    static std::optional<Bitmap> painted(const swiftui::DisplayList& list, double scale,
+                                         std::string& problem);
+
+    Bitmap(Bitmap&& other) noexcept;
+    Bitmap& operator=(Bitmap&& other) noexcept;
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
+    ~Bitmap();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    std::uint32_t pixel(int x, int y) const;
+
+    // Draws `source` made `factor` times smaller (each factor × factor block of its pixels averaged, the
+    // blocks past its edge counting as clear) over this bitmap, its top-left corner at pixel (x, y).
+    // Whatever falls outside is cut. A factor below 1 draws nothing.
+    void drawReduced(const Bitmap& source, int factor, int x, int y);
+
+    // The bitmap as PNG (see encodePngInPlace), built over its own pixels: the bitmap is spent.
+    std::optional<Bytes> takePng() &&;
+
+private:
+    Bitmap(unsigned char* pixels, std::size_t bytes, int width, int height);
+    unsigned char* row(int y) const;
+
+    unsigned char* pixels_ = nullptr;
+    std::size_t bytes_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+} // namespace render
