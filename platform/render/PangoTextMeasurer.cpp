@@ -178,7 +178,7 @@ std::size_t prefixEndNear(PangoLayout* layout, std::string_view text, double roo
 LaidLine truncatedLine(std::string_view text, PangoLayout* textLayout, const swiftui::TextStyle& style,
                        double width) {
     const std::vector<std::size_t> boundaries = graphemeBoundaries(textLayout, text);
-    const LayoutExtent ellipsisExtent = layoutExtent(makeLineLayout(ellipsis, style).get());
+    const LayoutExtent ellipsisExtent = lineExtent(ellipsis, style);
     const std::size_t estimate = prefixEndNear(textLayout, text, width - ellipsisExtent.width);
 
     std::optional<LaidLine> best;
@@ -202,11 +202,13 @@ LaidLine truncatedLine(std::string_view text, PangoLayout* textLayout, const swi
     const std::size_t count = boundaries.size();
     std::size_t low = 0;
     std::size_t high = count;
-    const std::size_t guess =
-        static_cast<std::size_t>(std::upper_bound(boundaries.begin(), boundaries.end(), estimate) -
-                                 boundaries.begin()) -
-        1;
-    if (guess > 0) {
+    // Starting from one grapheme at least: when the estimate leaves no room (a width near zero, as
+    // layout offers when it asks how small a text can be), one layout settles that nothing fits.
+    const std::size_t guess = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::upper_bound(boundaries.begin(), boundaries.end(), estimate) -
+                                    boundaries.begin()) -
+               1);
+    if (guess < count) {
         if (fitsAt(guess)) {
             low = guess;
             for (std::size_t step = 1; low + step < count; step *= 2) {

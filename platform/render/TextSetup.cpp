@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
 
 namespace render {
 namespace {
@@ -36,11 +38,58 @@ int pangoWeight(swiftui::Font::Weight weight) {
     return PANGO_WEIGHT_NORMAL;
 }
 
+// Where fonts are found, as the system's own configuration lists them on Debian; the caches make
+// reading them cheap.
+constexpr const char* kFontDirectories = R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+</fontconfig>
+)";
+
+// Every font the system has, without the system's matching rules. Those rules (some thirty files,
+// parsed at start, then applied to every font request) alias generic family names and set rendering
+// defaults; the text set-up names its face and sets its own rendering options, so they change nothing
+// drawn, and skipping them saves about a fifth of a gallery run's work. Fallback for characters the face
+// lacks still searches every font. Nothing when the configuration cannot be built: then the system's
+// is used.
+FcConfig* fontConfiguration() {
+    static FcConfig* const configuration = []() -> FcConfig* {
+        FcConfig* built = FcConfigCreate();
+        if (built == nullptr) {
+            return nullptr;
+        }
+        if (!FcConfigParseAndLoadFromMemory(built, reinterpret_cast<const FcChar8*>(kFontDirectories),
+                                            FcFalse) ||
+            !FcConfigBuildFonts(built)) {
+            FcConfigDestroy(built);
+            return nullptr;
+        }
+        // Made the process's default too, before any font map exists: Pango's first font map starts
+        // a thread that loads the default configuration, which is then already there.
+        FcConfigSetCurrent(built);
+        return built;
+    }();
+    return configuration;
+}
+
+PangoFontMap* newFontMap() {
+    FcConfig* configuration = fontConfiguration();
+    PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (configuration != nullptr && PANGO_IS_FC_FONT_MAP(fontMap)) {
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), configuration);
+    }
+    return fontMap;
+}
+
 class ThreadTextContext {
 public:
-    ThreadTextContext()
-        : fontMap_(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT)),
-          context_(pango_font_map_create_context(fontMap_)) {
+    ThreadTextContext() : fontMap_(newFontMap()), context_(pango_font_map_create_context(fontMap_)) {
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
         pango_cairo_context_set_resolution(context_, 72);
         pango_context_set_round_glyph_positions(context_, FALSE);

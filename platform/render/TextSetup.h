@@ -19,7 +19,8 @@ using LayoutPtr = std::unique_ptr<PangoLayout, GObjectUnref>;
 //
 // Pango font maps and contexts may not be shared between threads (the default font map is per thread
 // since Pango 1.32.6 for that reason), so each thread builds its own on first use and keeps it until the
-// thread ends. Fontconfig's configuration and cache behind them are loaded once per process.
+// thread ends. Behind them is one fontconfig configuration for the process: every font the system has,
+// read from fontconfig's caches, without the system's matching rules (see TextSetup.cpp).
 PangoContext* threadTextContext();
 
 // A layout of one line of `text` (already valid UTF-8) in `style`: no width, no wrapping, no
