@@ -77,8 +77,7 @@ std::optional<Bitmap> Bitmap::blank(int width, int height) {
     if (width <= 0 || height <= 0 || width > maxImagePixelsPerSide || height > maxImagePixelsPerSide) {
         return std::nullopt;
     }
-    // The rows, then one spare byte a row for the encoder.
-    const std::size_t bytes = (static_cast<std::size_t>(width) * 4 + 1) * static_cast<std::size_t>(height);
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(height);
     void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pixels == MAP_FAILED) {
         return std::nullopt;
@@ -188,7 +187,7 @@ std::optional<Bytes> Bitmap::takePng() && {
     if (spent.pixels_ == nullptr) {
         return std::nullopt;
     }
-    return encodePngInPlace(spent.pixels_, spent.width_, spent.height_);
+    return encodePng({spent.pixels_, spent.width_, spent.height_, spent.width_ * 4});
 }
 
 } // namespace render

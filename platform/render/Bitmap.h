@@ -11,8 +11,8 @@
 namespace render {
 
 // A painted image held in memory: premultiplied ARGB words as Cairo's ARGB32 surfaces hold them, rows
-// packed, and a spare byte a row so the PNG encoder can build its scanlines over the pixels. The memory
-// comes straight from the kernel: already clear, and handed back whole when the bitmap goes.
+// packed. The memory comes straight from the kernel: already clear, and handed back whole when the
+// bitmap goes.
 class Bitmap {
 public:
     // A transparent bitmap; nothing when the memory cannot be had or the sides are not positive.
@@ -38,7 +38,7 @@ public:
     // Whatever falls outside is cut. A factor below 1 draws nothing.
     void drawReduced(const Bitmap& source, int factor, int x, int y);
 
-    // The bitmap as PNG (see encodePngInPlace), built over its own pixels: the bitmap is spent.
+    // The bitmap as PNG (see encodePng); the bitmap is spent, its memory handed back.
     std::optional<Bytes> takePng() &&;
 
 private:

@@ -4,9 +4,8 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <libdeflate.h>
+#include <isa-l/igzip_lib.h>
 #include <memory>
-#include <new>
 #include <vector>
 #include <zlib.h>
 
@@ -115,24 +114,50 @@ void fillScanline(const unsigned char* __restrict row, int width, bool opaque,
     }
 }
 
-// Compresses the filtered scanlines into a zlib stream. libdeflate at its fastest level takes about a
-// quarter fewer instructions than zlib's fastest on widget art and comes out smaller. The output buffer
-// is left uninitialised: only the pages the compressed bytes reach are ever touched.
-std::optional<Bytes> zlibStream(const unsigned char* scanlines, std::size_t size) {
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
-    if (compressor == nullptr) {
-        return std::nullopt;
+// The scanlines, a batch at a time, deflated into a zlib stream by ISA-L at its fastest level: about
+// five times faster than libdeflate's fastest on widget art, for files a fifth larger, and it streams,
+// so only a batch of scanlines is ever held besides the image.
+class ZlibStream {
+public:
+    ZlibStream() : stream_(std::make_unique<isal_zstream>()), levelBuffer_(ISAL_DEF_LVL1_DEFAULT) {
+        isal_deflate_init(stream_.get());
+        stream_->gzip_flag = IGZIP_ZLIB;
+        stream_->level = 1;
+        stream_->level_buf = levelBuffer_.data();
+        stream_->level_buf_size = static_cast<std::uint32_t>(levelBuffer_.size());
+        stream_->flush = NO_FLUSH;
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, size);
-    const std::unique_ptr<unsigned char[]> out(new (std::nothrow) unsigned char[bound]);
-    const std::size_t written =
-        out ? libdeflate_zlib_compress(compressor, scanlines, size, out.get(), bound) : 0;
-    libdeflate_free_compressor(compressor);
-    if (written == 0) {
-        return std::nullopt;
+
+    // Takes the next `size` bytes; `last` ends the stream. False when the compressor fails.
+    bool add(unsigned char* data, std::size_t size, bool last) {
+        stream_->next_in = data;
+        stream_->avail_in = static_cast<std::uint32_t>(size);
+        stream_->end_of_stream = last ? 1 : 0;
+        while (stream_->avail_in > 0 || (last && stream_->internal_state.state != ZSTATE_END)) {
+            if (out_.size() - stream_->total_out < kOutputStep) {
+                out_.resize(out_.size() + std::max(kOutputStep, out_.size() / 2));
+            }
+            stream_->next_out = out_.data() + stream_->total_out;
+            stream_->avail_out = static_cast<std::uint32_t>(out_.size() - stream_->total_out);
+            if (isal_deflate(stream_.get()) != COMP_OK) {
+                return false;
+            }
+        }
+        return true;
     }
-    return Bytes(out.get(), out.get() + written);
-}
+
+    Bytes finished() && {
+        out_.resize(stream_->total_out);
+        return std::move(out_);
+    }
+
+private:
+    static constexpr std::size_t kOutputStep = 64 * 1024;
+
+    std::unique_ptr<isal_zstream> stream_; // some 80 kB: not for the stack
+    std::vector<std::uint8_t> levelBuffer_;
+    Bytes out_;
+};
 
 Bytes pngFile(int width, int height, bool opaque, const Bytes& compressed) {
     Bytes png(signature.begin(), signature.end());
@@ -164,54 +189,22 @@ std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
     const bool opaque = isOpaque(image);
     const std::size_t channels = opaque ? 3 : 4;
     const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * channels;
-    const std::size_t size = scanlineSize * static_cast<std::size_t>(image.height);
-    const std::unique_ptr<unsigned char[]> scanlines(new (std::nothrow) unsigned char[size]);
-    if (!scanlines) {
-        return std::nullopt;
-    }
-    for (int y = 0; y < image.height; ++y) {
-        fillScanline(image.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.stride),
-                     image.width, opaque, scanlines.get() + scanlineSize * static_cast<std::size_t>(y));
-    }
-    const std::optional<Bytes> compressed = zlibStream(scanlines.get(), size);
-    if (!compressed) {
-        return std::nullopt;
-    }
-    return pngFile(image.width, image.height, opaque, *compressed);
-}
-
-std::optional<Bytes> encodePngInPlace(unsigned char* pixels, int width, int height) {
-    if (pixels == nullptr || !usable(width, height, width * 4)) {
-        return std::nullopt;
-    }
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    const PremultipliedArgbImage image{pixels, width, height, width * 4};
-    const bool opaque = isOpaque(image);
-    const std::size_t channels = opaque ? 3 : 4;
-    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(width) * channels;
-    // A scanline sits at y × scanlineSize and its pixels at y × rowBytes. RGB scanlines are shorter than
-    // their rows, so going down the image never overwrites a row not yet read; RGBA ones are one byte
-    // longer, so going up does not either, and within a row the pixels go right to left.
-    std::vector<unsigned char> row(scanlineSize);
-    const auto convert = [&](int y) {
-        fillScanline(pixels + rowBytes * static_cast<std::size_t>(y), width, opaque, row.data());
-        std::memmove(pixels + scanlineSize * static_cast<std::size_t>(y), row.data(), scanlineSize);
-    };
-    if (opaque) {
-        for (int y = 0; y < height; ++y) {
-            convert(y);
+    // Batches of about 64 kB: big enough that the compressor runs long, small enough to stay in cache.
+    const std::size_t batchRows = std::max<std::size_t>(1, (64 * 1024) / scanlineSize);
+    std::vector<unsigned char> batch(batchRows * scanlineSize);
+    ZlibStream stream;
+    const auto height = static_cast<std::size_t>(image.height);
+    for (std::size_t first = 0; first < height; first += batchRows) {
+        const std::size_t rows = std::min(batchRows, height - first);
+        for (std::size_t y = 0; y < rows; ++y) {
+            fillScanline(image.data + (first + y) * static_cast<std::size_t>(image.stride), image.width,
+                         opaque, batch.data() + y * scanlineSize);
         }
-    } else {
-        for (int y = height - 1; y >= 0; --y) {
-            convert(y);
+        if (!stream.add(batch.data(), rows * scanlineSize, first + rows == height)) {
+            return std::nullopt;
         }
     }
-    const std::optional<Bytes> compressed =
-        zlibStream(pixels, scanlineSize * static_cast<std::size_t>(height));
-    if (!compressed) {
-        return std::nullopt;
-    }
-    return pngFile(width, height, opaque, *compressed);
+    return pngFile(image.width, image.height, opaque, std::move(stream).finished());
 }
 
 } // namespace render

@@ -130,30 +130,28 @@ TEST(PngEncoder, RefusesMalformedImages) {
 namespace render {
 namespace {
 
-// Building scanlines over the pixels themselves must give the same file as building them aside, for
-// translucent images (scanlines longer than rows, built bottom up) and opaque ones (shorter, top down).
-TEST(PngEncoder, InPlaceEncodingMatchesTheCopyingEncoder) {
-    struct Case {
-        const char* name;
-        bool opaque;
-    };
-    for (const Case c : {Case{"translucent", false}, Case{"opaque", true}}) {
-        const int width = 29;
-        const int height = 17;
-        std::vector<unsigned char> pixels(static_cast<std::size_t>(width * 4 * height + height));
-        std::mt19937 random(c.opaque ? 3 : 5);
-        for (int i = 0; i < width * height; ++i) {
-            const unsigned alpha = c.opaque ? 255 : random() % 256;
-            const std::uint32_t pixel = alpha << 24 | (((random() & 0xFFFFFFu) * alpha / 255) & 0xFFFFFFu);
-            std::memcpy(pixels.data() + static_cast<std::size_t>(i) * 4, &pixel, 4);
+// The scanlines are compressed a batch at a time into a growing buffer: noise, which does not compress,
+// over several batches (the last one short) must come back exactly.
+TEST(PngEncoder, NoiseOverManyBatchesRoundTripsExactly) {
+    Image image(301, 197);
+    std::mt19937 random(7);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            image.set(x, y, 0xFF000000u | (random() & 0xFFFFFFu));
         }
-        const std::optional<Bytes> copied = encodePng({pixels.data(), width, height, width * 4});
-        const std::optional<Bytes> inPlace = encodePngInPlace(pixels.data(), width, height);
-        ASSERT_TRUE(copied) << c.name;
-        ASSERT_TRUE(inPlace) << c.name;
-        EXPECT_EQ(*inPlace, *copied) << c.name;
     }
-    EXPECT_FALSE(encodePngInPlace(nullptr, 4, 4));
+    const std::optional<Bytes> png = encodePng(image.view());
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->size(), std::size_t{301 * 197 * 3}); // noise: the compressed data outgrew every guess
+    const std::optional<DecodedImage> decoded = decodePng(*png);
+    ASSERT_TRUE(decoded);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            std::uint32_t expected;
+            std::memcpy(&expected, image.data.data() + static_cast<std::size_t>(y * image.stride + x * 4), 4);
+            ASSERT_EQ(decoded->at(x, y), expected) << x << ", " << y;
+        }
+    }
 }
 
 } // namespace
