@@ -133,6 +133,29 @@ TEST_F(Measuring, WrapsAtWordsThenCharacters) {
     }
 }
 
+// Wrapped lines take their extents from the wrapping layout where that is the extent of the line
+// drawn alone; a joining script keeps its joined shapes across a break inside a word there, so each of
+// its lines must be measured as drawn, shaped alone.
+TEST_F(Measuring, WrappedLinesAreAsWideAsDrawnInEveryScript) {
+    TextStyle tracked = style(12, Font::Weight::semibold);
+    tracked.tracking = 0.6;
+    tracked.monospacedDigits = true;
+    const std::pair<const char*, std::string> texts[] = {
+        {"latin", "Sample data \u00b7 2 hr, 5 min ago"},
+        {"arabic", "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645"},
+        {"mixed", "AWS \u0645\u0631\u062d\u0628\u0627 $1,576"},
+        {"hebrew and cjk", "\u05e9\u05dc\u05d5\u05dd \u5341\u6708 \u5408\u8a08"},
+    };
+    for (const auto& [name, text] : texts) {
+        for (const double width : {0.0, 25.0, 70.0}) {
+            for (const TextStyle& s : {style(9), tracked}) {
+                const std::string label = std::string(name) + " at " + std::to_string(width);
+                expectWellFormed(measurer, measurer.measure(text, s, width, 0), s, 0, label);
+            }
+        }
+    }
+}
+
 TEST_F(Measuring, TruncatesTheLastLineWithTheLongestPrefixThatFits) {
     const std::string sentence = "The quick brown fox jumps over the lazy dog";
     struct Case {
