@@ -281,6 +281,14 @@ TEST_F(HostVerbsTest, GalleryWritesEveryWidgetInEverySizeAndTheSheet) {
     ASSERT_TRUE(sheet);
     EXPECT_GT(sheet->width, 364 * 2);
     EXPECT_GT(sheet->height, 382 + 170 * 2);
+    // An opaque grey ground with the widgets drawn in: a fifth or more of it is their dark card.
+    EXPECT_EQ(sheet->at(0, 0), render::testing::opaque(0xE6E6E9));
+    std::size_t card = 0;
+    for (const std::uint32_t pixel : sheet->pixels) {
+        ASSERT_EQ(pixel >> 24, 0xFFu);
+        card += pixel == render::testing::opaque(0x1C1B19) ? 1 : 0;
+    }
+    EXPECT_GT(card, sheet->pixels.size() / 5);
 }
 
 TEST_F(HostVerbsTest, GalleryDefaultsToAFolderInTheCurrentOne) {
