@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/Bytes.h"
+#include "platform/swiftui/Color.h"
 #include "platform/swiftui/DisplayList.h"
 
 #include <cstddef>
@@ -38,8 +39,9 @@ public:
     // Whatever falls outside is cut. A factor below 1 draws nothing.
     void drawReduced(const Bitmap& source, int factor, int x, int y);
 
-    // The bitmap as PNG (see encodePng); the bitmap is spent, its memory handed back.
-    std::optional<Bytes> takePng() &&;
+    // The bitmap as PNG (see encodePng), or, given an opaque `ground`, drawn over that colour and written
+    // as RGB: pixels left clear need never have been touched. The bitmap is spent, its memory handed back.
+    std::optional<Bytes> takePng(std::optional<swiftui::Color> ground = std::nullopt) &&;
 
 private:
     Bitmap(unsigned char* pixels, std::size_t bytes, int width, int height);
