@@ -3,9 +3,10 @@
 #include "platform/foundation/IcuText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
 #include <unicode/ures.h>
 
 namespace foundation {
@@ -34,32 +35,34 @@ std::string localeWithData(std::string_view identifier) {
 } // namespace
 
 std::string monthName(std::string_view yearMonth, std::string_view localeIdentifier) {
-    // ICU's parser, even when not lenient, accepts " 2026-10", "2026-1" and "26-10" and stops early on
-    // "2026-10-05": the form is checked here first.
+    // The exact form, read here: a date parser would have to be told not to accept " 2026-10", "2026-1"
+    // or "26-10", nor to stop early on "2026-10-05", and would bring a calendar and a time zone that
+    // play no part in naming a month (and 2 MB of memory).
     if (!hasYearMonthForm(yearMonth)) {
+        return {};
+    }
+    const auto digit = [&yearMonth](std::size_t at) { return yearMonth[at] - '0'; };
+    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int month = digit(5) * 10 + digit(6);
+    if (year < 1 || month < 1 || month > 12) {
         return {};
     }
     icu::Locale locale(localeWithData(localeIdentifier).c_str());
     UErrorCode status = U_ZERO_ERROR;
     // The file's month is a Gregorian month whatever calendar the user's locale prefers.
     locale.setKeywordValue("calendar", "gregorian", status);
-    icu::SimpleDateFormat format(icu::UnicodeString(u"yyyy-MM"), locale, status);
+    const icu::DateFormatSymbols symbols(locale, status);
     if (U_FAILURE(status)) {
         return {};
     }
-    format.setLenient(false);
-    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"Etc/UTC")));
-
-    icu::ParsePosition position(0);
-    const UDate firstMoment =
-        format.parse(icu::UnicodeString::fromUTF8(icu::StringPiece(yearMonth.data(), 7)), position);
-    if (position.getErrorIndex() >= 0 || position.getIndex() != 7) {
+    // The names the pattern "MMMM" writes: the format context, wide.
+    std::int32_t count = 0;
+    const icu::UnicodeString* names =
+        symbols.getMonths(count, icu::DateFormatSymbols::FORMAT, icu::DateFormatSymbols::WIDE);
+    if (names == nullptr || count < month) {
         return {};
     }
-    format.applyPattern(icu::UnicodeString(u"MMMM"));
-    icu::UnicodeString name;
-    format.format(firstMoment, name);
-    return utf8(name);
+    return utf8(names[month - 1]);
 }
 
 } // namespace foundation
