@@ -94,7 +94,7 @@ int main() {
     for (render::Bitmap& bitmap : bitmaps) {
         bytes += std::move(bitmap).takePng()->size();
     }
-    const std::size_t sheetBytes = std::move(sheet).takePng(layout.ground)->size();
+    const std::size_t sheetBytes = std::move(sheet).takePng()->size();
     const Clock::time_point end = Clock::now();
 
     std::printf("text set-up %.2f ms, requests %.2f ms, layout %.2f ms, paint %.2f ms, sheet %.2f ms, "

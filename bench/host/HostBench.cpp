@@ -165,7 +165,7 @@ void contactSheetPng(benchmark::State& state) {
             sheet.drawReduced(bitmaps[i], 2, static_cast<int>(layout.origins[i].x),
                               static_cast<int>(layout.origins[i].y));
         }
-        benchmark::DoNotOptimize(std::move(sheet).takePng(layout.ground));
+        benchmark::DoNotOptimize(std::move(sheet).takePng());
     }
     removeDataHome(home);
 }

@@ -11,8 +11,8 @@ namespace foundation {
 // month, extra characters before or after, month 00 or 13.
 //
 // The month is always a Gregorian one, named from its number with no calendar arithmetic or time zone,
-// so the name never drifts to a neighbouring month. A locale whose language has no data gives English rather than the
-// process's default language.
+// so the name never drifts to a neighbouring month. A locale whose language has no data gives English rather
+// than the process's default language.
 std::string monthName(std::string_view yearMonth, std::string_view localeIdentifier);
 
 } // namespace foundation

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/render/Bytes.h"
-#include "platform/swiftui/Color.h"
 #include "platform/swiftui/DisplayList.h"
 
 #include <cstddef>
@@ -12,8 +11,8 @@
 namespace render {
 
 // A painted image held in memory: premultiplied ARGB words as Cairo's ARGB32 surfaces hold them, rows
-// packed. The memory comes straight from the kernel: already clear, and handed back whole when the
-// bitmap goes.
+// packed. The memory comes straight from the kernel, all of it at once: already clear, and handed back
+// whole when the bitmap goes.
 class Bitmap {
 public:
     // A transparent bitmap; nothing when the memory cannot be had or the sides are not positive.
@@ -39,9 +38,8 @@ public:
     // Whatever falls outside is cut. A factor below 1 draws nothing.
     void drawReduced(const Bitmap& source, int factor, int x, int y);
 
-    // The bitmap as PNG (see encodePng), or, given an opaque `ground`, drawn over that colour and written
-    // as RGB: pixels left clear need never have been touched. The bitmap is spent, its memory handed back.
-    std::optional<Bytes> takePng(std::optional<swiftui::Color> ground = std::nullopt) &&;
+    // The bitmap as PNG (see encodePng); the bitmap is spent, its memory handed back.
+    std::optional<Bytes> takePng() &&;
 
 private:
     Bitmap(unsigned char* pixels, std::size_t bytes, int width, int height);

@@ -27,9 +27,7 @@ WriteResult writePng(const swiftui::DisplayList& list, double scale, const std::
 WriteResult writeSvg(const swiftui::DisplayList& list, const std::string& path);
 WriteResult writePdf(const swiftui::DisplayList& list, const std::string& path);
 
-// An image already painted, encoded and written the same way; given a `ground`, drawn over that opaque
-// colour and written as RGB.
-WriteResult writePng(Bitmap bitmap, const std::string& path,
-                     std::optional<swiftui::Color> ground = std::nullopt);
+// An image already painted, encoded and written the same way.
+WriteResult writePng(Bitmap bitmap, const std::string& path);
 
 } // namespace render

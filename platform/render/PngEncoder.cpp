@@ -1,7 +1,5 @@
 #include "platform/render/PngEncoder.h"
 
-#include "platform/render/Premultiplied.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -182,11 +180,15 @@ bool usable(int width, int height, int stride) {
     return width > 0 && height > 0 && width <= (1 << 24) && stride >= width * 4;
 }
 
-// The image's scanlines, each built by `fill(row, out)` (filter byte included), compressed a batch at a
-// time and wrapped as a PNG of 8-bit RGB or RGBA.
-template <typename Fill>
-std::optional<Bytes> encodeScanlines(const PremultipliedArgbImage& image, bool rgb, Fill fill) {
-    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * (rgb ? 3 : 4);
+} // namespace
+
+std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
+    if (image.data == nullptr || !usable(image.width, image.height, image.stride)) {
+        return std::nullopt;
+    }
+    const bool opaque = isOpaque(image);
+    const std::size_t channels = opaque ? 3 : 4;
+    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * channels;
     // Batches of about 64 kB: big enough that the compressor runs long, small enough to stay in cache.
     const std::size_t batchRows = std::max<std::size_t>(1, (64 * 1024) / scanlineSize);
     std::vector<unsigned char> batch(batchRows * scanlineSize);
@@ -195,42 +197,14 @@ std::optional<Bytes> encodeScanlines(const PremultipliedArgbImage& image, bool r
     for (std::size_t first = 0; first < height; first += batchRows) {
         const std::size_t rows = std::min(batchRows, height - first);
         for (std::size_t y = 0; y < rows; ++y) {
-            fill(image.data + (first + y) * static_cast<std::size_t>(image.stride),
-                 batch.data() + y * scanlineSize);
+            fillScanline(image.data + (first + y) * static_cast<std::size_t>(image.stride), image.width,
+                         opaque, batch.data() + y * scanlineSize);
         }
         if (!stream.add(batch.data(), rows * scanlineSize, first + rows == height)) {
             return std::nullopt;
         }
     }
-    return pngFile(image.width, image.height, rgb, std::move(stream).finished());
-}
-
-} // namespace
-
-std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
-    if (image.data == nullptr || !usable(image.width, image.height, image.stride)) {
-        return std::nullopt;
-    }
-    const bool opaque = isOpaque(image);
-    return encodeScanlines(image, opaque, [&image, opaque](const unsigned char* row, unsigned char* out) {
-        fillScanline(row, image.width, opaque, out);
-    });
-}
-
-std::optional<Bytes> encodePngOnGround(const PremultipliedArgbImage& image, std::uint32_t groundRgb) {
-    if (image.data == nullptr || !usable(image.width, image.height, image.stride)) {
-        return std::nullopt;
-    }
-    const std::uint32_t ground = 0xFF000000u | (groundRgb & 0xFFFFFFu);
-    return encodeScanlines(image, true, [&image, ground](const unsigned char* row, unsigned char* out) {
-        *out++ = 0;
-        for (std::size_t x = 0; x < static_cast<std::size_t>(image.width); ++x) {
-            const std::uint32_t pixel = compositeOver(pixelAt(row, static_cast<int>(x)), ground);
-            out[3 * x] = static_cast<unsigned char>(pixel >> 16);
-            out[3 * x + 1] = static_cast<unsigned char>(pixel >> 8);
-            out[3 * x + 2] = static_cast<unsigned char>(pixel);
-        }
-    });
+    return pngFile(image.width, image.height, opaque, std::move(stream).finished());
 }
 
 } // namespace render

@@ -23,7 +23,4 @@ struct PremultipliedArgbImage {
 // the compressor fails.
 std::optional<Bytes> encodePng(const PremultipliedArgbImage& image);
 
-// The image drawn over an opaque colour (0xRRGGBB), written as 8-bit RGB.
-std::optional<Bytes> encodePngOnGround(const PremultipliedArgbImage& image, std::uint32_t groundRgb);
-
 } // namespace render

@@ -35,8 +35,8 @@ WriteResult writePng(const swiftui::DisplayList& list, double scale, const std::
     return writeFileAtomically(path, *png);
 }
 
-WriteResult writePng(Bitmap bitmap, const std::string& path, std::optional<swiftui::Color> ground) {
-    const std::optional<Bytes> png = std::move(bitmap).takePng(ground);
+WriteResult writePng(Bitmap bitmap, const std::string& path) {
+    const std::optional<Bytes> png = std::move(bitmap).takePng();
     if (!png) {
         return WriteResult::failure("cannot render " + path + ": cannot encode the image");
     }

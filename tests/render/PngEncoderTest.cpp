@@ -130,23 +130,6 @@ TEST(PngEncoder, RefusesMalformedImages) {
 namespace render {
 namespace {
 
-// Drawn over an opaque ground: clear pixels become the ground, opaque ones stay, translucent ones blend,
-// and the file is RGB.
-TEST(PngEncoder, OnAGroundEveryPixelIsDrawnOverIt) {
-    Image image(3, 1);
-    image.set(0, 0, 0);                                 // clear
-    image.set(1, 0, testing::opaque(0x123456));         // opaque
-    image.set(2, 0, premultiplied(128, 255, 255, 255)); // half-transparent white
-    const std::optional<Bytes> png = encodePngOnGround(image.view(), 0x204060);
-    ASSERT_TRUE(png);
-    EXPECT_EQ(colourType(*png), 2);
-    const std::optional<DecodedImage> decoded = decodePng(*png);
-    ASSERT_TRUE(decoded);
-    EXPECT_EQ(decoded->at(0, 0), testing::opaque(0x204060));
-    EXPECT_EQ(decoded->at(1, 0), testing::opaque(0x123456));
-    EXPECT_EQ(decoded->at(2, 0), testing::opaque(0x90A0B0)); // 128 + (0x20, 0x40, 0x60) × 127/255, rounded
-}
-
 // The scanlines are compressed a batch at a time into a growing buffer: noise, which does not compress,
 // over several batches (the last one short) must come back exactly.
 TEST(PngEncoder, NoiseOverManyBatchesRoundTripsExactly) {

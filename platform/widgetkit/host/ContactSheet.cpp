@@ -76,7 +76,8 @@ ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextM
     ContactSheet sheet;
     swiftui::DisplayList& labels = sheet.labels;
     labels.size = {std::ceil(width + 2 * kMargin), std::ceil(height + 2 * kMargin)};
-    sheet.ground = kBackground;
+    labels.commands.emplace_back(
+        swiftui::FillRect{{0, 0, labels.size.width, labels.size.height}, kBackground});
     double y = kMargin;
     for (const Row& row : rows) {
         double x = kMargin;

@@ -17,13 +17,11 @@ struct SheetTile {
     swiftui::Size size;  // the widget's, in points
 };
 
-// The sheet without its widgets: every label on a clear canvas, the opaque ground it is written on (so
-// the pixels nothing is drawn on are never touched), and where each widget goes. The tiles of one title
-// (a widget's families) share a row, rows in order. Every length is a whole number of points, so at one
-// pixel a point each widget lands on whole pixels.
+// The sheet without its widgets: a neutral background with every label, and where each widget goes.
+// The tiles of one title (a widget's families) share a row, rows in order. Every length is a whole
+// number of points, so at one pixel a point each widget lands on whole pixels.
 struct ContactSheet {
     swiftui::DisplayList labels;
-    swiftui::Color ground;
     std::vector<swiftui::Point> origins; // each tile's top-leading corner, in the tiles' order
 };
 

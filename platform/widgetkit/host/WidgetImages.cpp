@@ -45,7 +45,6 @@ struct SheetWork {
     SheetImage& image;
     double scale; // the sheet's pixels a point
     std::vector<swiftui::Point> origins;
-    swiftui::Color ground;
     std::optional<render::Bitmap> pixels;
     std::string problem;
     std::latch labelled{1};
@@ -66,7 +65,6 @@ struct SheetWork {
         static const render::PangoTextMeasurer measurer;
         ContactSheet sheet = contactSheet(tiles, measurer);
         origins = std::move(sheet.origins);
-        ground = sheet.ground;
         pixels = render::Bitmap::painted(sheet.labels, scale, problem);
     }
 
@@ -82,7 +80,7 @@ struct SheetWork {
 
     void write() {
         complete.wait();
-        image.written = pixels ? render::writePng(std::move(*pixels), image.path, ground)
+        image.written = pixels ? render::writePng(std::move(*pixels), image.path)
                                : render::WriteResult::failure("cannot render " + image.path + ": " + problem);
     }
 };
