@@ -85,8 +85,7 @@ int main() {
     const ContactSheet layout = contactSheet(tiles, render::PangoTextMeasurer());
     render::Bitmap sheet = *render::Bitmap::painted(layout.labels, 1, problem);
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-        sheet.drawReduced(bitmaps[i], 2, static_cast<int>(layout.origins[i].x),
-                          static_cast<int>(layout.origins[i].y));
+        drawTile(sheet, 1, layout.origins[i], bitmaps[i], 2);
     }
     const Clock::time_point sheeted = Clock::now();
 

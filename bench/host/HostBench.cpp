@@ -57,11 +57,7 @@ cairo_surface_t* painted(const swiftui::DisplayList& list, double scale) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(list.size.width * scale)),
                                    static_cast<int>(std::ceil(list.size.height * scale)));
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    render::paintDisplayList(cr, list);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    render::paintSurface(surface, list, scale);
     return surface;
 }
 
@@ -162,8 +158,7 @@ void contactSheetPng(benchmark::State& state) {
         const ContactSheet layout = contactSheet(tiles, measurer);
         render::Bitmap sheet = *render::Bitmap::painted(layout.labels, 1, problem);
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-            sheet.drawReduced(bitmaps[i], 2, static_cast<int>(layout.origins[i].x),
-                              static_cast<int>(layout.origins[i].y));
+            drawTile(sheet, 1, layout.origins[i], bitmaps[i], 2);
         }
         benchmark::DoNotOptimize(std::move(sheet).takePng());
     }

@@ -44,11 +44,7 @@ BENCHMARK(measureTruncatedText);
 cairo_surface_t* paintedMediumWidget() {
     const swiftui::DisplayList list = mediumWidget();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 728, 340);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, 2, 2);
-    paintDisplayList(cr, list);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    paintSurface(surface, list, 2);
     return surface;
 }
 
@@ -67,11 +63,7 @@ void mediumWidgetPaintOnly(benchmark::State& state) {
     const swiftui::DisplayList list = mediumWidget();
     for (auto _ : state) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 728, 340);
-        cairo_t* cr = cairo_create(surface);
-        cairo_scale(cr, 2, 2);
-        paintDisplayList(cr, list);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
+        paintSurface(surface, list, 2);
         cairo_surface_destroy(surface);
     }
 }

@@ -104,12 +104,7 @@ std::optional<Bitmap> Bitmap::painted(const swiftui::DisplayList& list, double s
     }
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         bitmap->pixels_, CAIRO_FORMAT_ARGB32, size->width, size->height, size->width * 4);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    paintDisplayList(cr, list);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
+    const cairo_status_t status = paintSurface(surface, list, scale);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         problem = std::string("cannot paint the image: ") + cairo_status_to_string(status);

@@ -148,4 +148,13 @@ void paintDisplayList(cairo_t* cr, const swiftui::DisplayList& list) {
     player.closeOpenClips();
 }
 
+cairo_status_t paintSurface(cairo_surface_t* surface, const swiftui::DisplayList& list, double scale) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, scale, scale);
+    paintDisplayList(cr, list);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return cairo_surface_status(surface);
+}
+
 } // namespace render

@@ -37,10 +37,8 @@ std::optional<Bytes> renderDocument(const swiftui::DisplayList& list, Document k
         surface = cairo_pdf_surface_create_for_stream(appendBytes, &bytes, list.size.width, list.size.height);
         cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "Tessaro widgets");
     }
-    cairo_t* cr = cairo_create(surface);
-    paintDisplayList(cr, list);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
+    paintSurface(surface, list, 1);
+    cairo_surface_finish(surface); // writes the document's end to the stream
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {

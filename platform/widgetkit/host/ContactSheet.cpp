@@ -94,4 +94,10 @@ ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextM
     return sheet;
 }
 
+void drawTile(render::Bitmap& sheet, double scale, swiftui::Point origin, const render::Bitmap& widget,
+              int reduction) {
+    sheet.drawReduced(widget, reduction, static_cast<int>(std::lround(origin.x * scale)),
+                      static_cast<int>(std::lround(origin.y * scale)));
+}
+
 } // namespace widgetkit::host

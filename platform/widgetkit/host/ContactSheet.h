@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/render/Bitmap.h"
 #include "platform/swiftui/DisplayList.h"
 #include "platform/swiftui/Geometry.h"
 #include "platform/swiftui/TextMeasurer.h"
@@ -26,5 +27,10 @@ struct ContactSheet {
 };
 
 ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextMeasurer& measurer);
+
+// Draws a widget, painted at `reduction` times the sheet's `scale`, onto the sheet with its top-leading
+// corner at `origin` (points), each block of reduction × reduction pixels averaged.
+void drawTile(render::Bitmap& sheet, double scale, swiftui::Point origin, const render::Bitmap& widget,
+              int reduction);
 
 } // namespace widgetkit::host

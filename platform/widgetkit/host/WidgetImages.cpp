@@ -9,7 +9,6 @@
 #include "platform/widgetkit/host/WidgetDrawing.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -72,9 +71,7 @@ struct SheetWork {
     void drawIn(std::size_t index, const render::Bitmap& widget) {
         labelled.wait();
         if (pixels) {
-            pixels->drawReduced(widget, image.reduction,
-                                static_cast<int>(std::lround(origins[index].x * scale)),
-                                static_cast<int>(std::lround(origins[index].y * scale)));
+            drawTile(*pixels, scale, origins[index], widget, image.reduction);
         }
     }
 
