@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,11 @@ struct ReductionCase {
     bool blackBackground;                                  // else the target starts clear
     std::map<std::pair<int, int>, std::uint32_t> expected; // target pixels; every other one is unchanged
 };
+
+// Named in test output by its name rather than a dump of its bytes.
+void PrintTo(const ReductionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Reduction : public ::testing::TestWithParam<ReductionCase> {};
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
+#include <ostream>
 
 namespace render {
 namespace {
@@ -126,6 +127,10 @@ struct Reference {
     const char* name;
     DisplayList (*build)();
 };
+
+void PrintTo(const Reference& reference, std::ostream* os) {
+    *os << reference.name;
+}
 
 class ReferenceImages : public ::testing::TestWithParam<Reference> {};
 

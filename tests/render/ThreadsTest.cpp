@@ -1,5 +1,6 @@
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/render/Players.h"
+#include "tests/render/support/PngImage.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -44,7 +45,13 @@ void expectSame(const Work& got, const Work& expected) {
             EXPECT_EQ(got.measured[i].lines[j].text, expected.measured[i].lines[j].text) << i;
             EXPECT_EQ(got.measured[i].lines[j].frame, expected.measured[i].lines[j].frame) << i;
         }
-        EXPECT_EQ(got.images[i], expected.images[i]) << "image " << i;
+        // The pictures, not the compressed bytes: the deflater may pick other, equally valid matches from
+        // run to run when other threads are busy, so the files can differ while every pixel is the same.
+        const std::optional<testing::DecodedImage> gotImage = testing::decodePng(got.images[i]);
+        const std::optional<testing::DecodedImage> expectedImage = testing::decodePng(expected.images[i]);
+        ASSERT_TRUE(gotImage && expectedImage) << "image " << i;
+        EXPECT_EQ(gotImage->width, expectedImage->width) << "image " << i;
+        EXPECT_EQ(gotImage->pixels, expectedImage->pixels) << "image " << i;
     }
 }
 
