@@ -142,6 +142,15 @@ void Bitmap::drawReduced(const Bitmap& source, int factor, int x, int y) {
         const int sourceEnd = std::min(sourceTop + factor, source.height_);
         unsigned char* target = this->row(y + row);
         int column = firstX;
+        if (factor == 1) {
+            // Drawn as it is (the contact sheet's tiles, already reduced): each pixel over what is there.
+            const unsigned char* from = source.row(sourceTop);
+            for (; column < endX; ++column) {
+                unsigned char* out = target + static_cast<std::size_t>(x + column) * 4;
+                storePixel(out,
+                           composite(loadPixel(from + static_cast<std::size_t>(column) * 4), loadPixel(out)));
+            }
+        }
         if (factor == 2 && sourceEnd - sourceTop == 2) {
             // The gallery's case, taken two rows at a time: every lane sum is at most 4 × 255, so adding
             // the rounding and shifting the whole word leaves each average in its lane's low byte.

@@ -106,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, 0},
                       false,
                       {{{2, 0}, 0x55555555u}}},
+        // Factor 1 draws the pixels as they are, over what is there: opaque, half, and clear.
+        ReductionCase{"FactorOneDrawsEachPixelOver",
+                      [] {
+                          return paintedRects(3, 1, {{{0, 0, 1, 1}, kWhite}, {{1, 0, 1, 1}, {1, 1, 1, 0.5}}});
+                      },
+                      1,
+                      {1, 2},
+                      true,
+                      {{{1, 2}, opaque(0xFFFFFF)}, {{2, 2}, opaque(0x808080)}}},
         ReductionCase{"WhatFallsOutsideIsCut",
                       [] {
                           return paintedRects(8, 8, {{{0, 0, 8, 8}, kRed}});

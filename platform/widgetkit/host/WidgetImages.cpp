@@ -9,6 +9,7 @@
 #include "platform/widgetkit/host/WidgetDrawing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <latch>
 #include <memory>
@@ -39,44 +40,63 @@ double area(WidgetFamily family) {
     return size.width * size.height;
 }
 
-// The contact sheet while it is drawn: its labels painted first, then each widget as it is painted.
+// The contact sheet while it is drawn. Each widget is reduced to its tile as soon as it is painted, so
+// its full-size pixels can go; the sheet itself is painted last, when no widget is held any more. At
+// no time are the sheet and a full-size widget both in memory (2.96 MB and up to 2.2 MB).
 struct SheetWork {
     SheetImage& image;
     double scale; // the sheet's pixels a point
-    std::vector<swiftui::Point> origins;
-    std::optional<render::Bitmap> pixels;
-    std::string problem;
-    std::latch labelled{1};
+    ContactSheet layout;
+    std::vector<std::optional<render::Bitmap>> tiles;
+    std::atomic<bool> tileLost{false};
+    std::latch laidOut{1};
     std::latch complete;
 
     SheetWork(SheetImage& sheet, double widgetScale, std::size_t widgets)
-        : image(sheet), scale(widgetScale / sheet.reduction), complete(static_cast<std::ptrdiff_t>(widgets)) {
-    }
+        : image(sheet), scale(widgetScale / sheet.reduction), tiles(widgets),
+          complete(static_cast<std::ptrdiff_t>(widgets)) {}
 
-    void paintLabels(const std::vector<WidgetImage>& images) {
-        const CountedDown done(&labelled);
-        std::vector<SheetTile> tiles;
-        tiles.reserve(images.size());
+    void layOut(const std::vector<WidgetImage>& images) {
+        const CountedDown done(&laidOut);
+        std::vector<SheetTile> labels;
+        labels.reserve(images.size());
         for (const WidgetImage& widget : images) {
-            tiles.push_back(
+            labels.push_back(
                 {widget.title, std::string(name(widget.family)), WidgetMetrics::size(widget.family)});
         }
         static const render::PangoTextMeasurer measurer;
-        ContactSheet sheet = contactSheet(tiles, measurer);
-        origins = std::move(sheet.origins);
-        pixels = render::Bitmap::painted(sheet.labels, scale, problem);
+        layout = contactSheet(labels, measurer);
     }
 
-    // Safe from several threads at once: the tiles do not overlap, and the labels are done first.
-    void drawIn(std::size_t index, const render::Bitmap& widget) {
-        labelled.wait();
-        if (pixels) {
-            drawTile(*pixels, scale, origins[index], widget, image.reduction);
+    // Safe from several threads at once: each widget has its own tile.
+    void reduce(std::size_t index, const render::Bitmap& widget) {
+        const int factor = image.reduction;
+        tiles[index] = render::Bitmap::blank((widget.width() + factor - 1) / factor,
+                                             (widget.height() + factor - 1) / factor);
+        if (tiles[index]) {
+            tiles[index]->drawReduced(widget, factor, 0, 0);
+        } else {
+            tileLost = true;
         }
     }
 
+    // Taken last, while the other thread may still paint the smallest widgets: the labels are painted
+    // alongside those, and the tiles drawn once every widget is done.
     void write() {
+        laidOut.wait();
+        std::string problem;
+        std::optional<render::Bitmap> pixels = render::Bitmap::painted(layout.labels, scale, problem);
         complete.wait();
+        if (tileLost) {
+            pixels.reset();
+            problem = "cannot allocate a tile";
+        }
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (pixels && tiles[i]) {
+                drawTile(*pixels, scale, layout.origins[i], *tiles[i], 1);
+            }
+            tiles[i].reset();
+        }
         image.written = pixels ? render::writePng(std::move(*pixels), image.path)
                                : render::WriteResult::failure("cannot render " + image.path + ": " + problem);
     }
@@ -93,7 +113,7 @@ void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundatio
     std::vector<std::function<void()>> jobs;
     jobs.reserve(2 * images.size() + 2);
     if (sheetWork) {
-        jobs.emplace_back([&work = *sheetWork, &images] { work.paintLabels(images); });
+        jobs.emplace_back([&work = *sheetWork, &images] { work.layOut(images); });
     }
     // Each write waits for its own layout only, so a thread that finished its layouts starts writing
     // while the other is still laying out.
@@ -118,7 +138,7 @@ void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundatio
                 const CountedDown drawnIn(work != nullptr ? &work->complete : nullptr);
                 bitmap = render::Bitmap::painted(image.list, scale, problem);
                 if (bitmap && work != nullptr) {
-                    work->drawIn(i, *bitmap);
+                    work->reduce(i, *bitmap);
                 }
             }
             image.written =
