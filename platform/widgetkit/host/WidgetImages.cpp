@@ -41,8 +41,8 @@ double area(WidgetFamily family) {
 }
 
 // The contact sheet while it is drawn. Each widget is reduced to its tile as soon as it is painted, so
-// its full-size pixels can go; the sheet itself is painted last, when no widget is held any more. At
-// no time are the sheet and a full-size widget both in memory (2.96 MB and up to 2.2 MB).
+// its full-size pixels can go. The sheet itself is painted by the job queued last, after the widgets
+// largest first, so it (2.96 MB) is normally not held while the large widget (2.2 MB) is.
 struct SheetWork {
     SheetImage& image;
     double scale; // the sheet's pixels a point
