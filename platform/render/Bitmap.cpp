@@ -150,8 +150,7 @@ void Bitmap::drawReduced(const Bitmap& source, int factor, int x, int y) {
                 storePixel(out,
                            composite(loadPixel(from + static_cast<std::size_t>(column) * 4), loadPixel(out)));
             }
-        }
-        if (factor == 2 && sourceEnd - sourceTop == 2) {
+        } else if (factor == 2 && sourceEnd - sourceTop == 2) {
             // The gallery's case, taken two rows at a time: every lane sum is at most 4 × 255, so adding
             // the rounding and shifting the whole word leaves each average in its lane's low byte.
             const unsigned char* upper = source.row(sourceTop);
