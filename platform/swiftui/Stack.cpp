@@ -94,8 +94,9 @@ private:
             }
         } else {
             std::vector<double> flexibility(count);
-            std::vector<std::size_t> needing;
-            std::vector<std::size_t> spaces;
+            // The children that need room, then the flexible spaces, each part in the stack's order.
+            std::vector<std::size_t> order;
+            order.reserve(count);
             double spacesMinimum = 0;
             for (std::size_t i = 0; i < count; ++i) {
                 const double least = main(children[i]->sizeThatFits(proposal(0.0, crossOffered)));
@@ -103,15 +104,21 @@ private:
                 const double difference = most - least;
                 flexibility[i] = std::isnan(difference) ? infinity : difference;
                 if (children[i]->yields(axis_)) {
-                    spaces.push_back(i);
                     spacesMinimum += least;
                 } else {
-                    needing.push_back(i);
+                    order.push_back(i);
                 }
             }
-            const double left = offerInTurn(needing, flexibility, *offered - totalSpacing - spacesMinimum,
-                                            crossOffered, result);
-            offerInTurn(spaces, flexibility, left + spacesMinimum, crossOffered, result);
+            const std::size_t needing = order.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (children[i]->yields(axis_)) {
+                    order.push_back(i);
+                }
+            }
+            const auto spaces = order.begin() + static_cast<std::ptrdiff_t>(needing);
+            const double left = offerInTurn(order.begin(), spaces, flexibility,
+                                            *offered - totalSpacing - spacesMinimum, crossOffered, result);
+            offerInTurn(spaces, order.end(), flexibility, left + spacesMinimum, crossOffered, result);
         }
 
         double mainLength = totalSpacing;
@@ -125,16 +132,17 @@ private:
         return result;
     }
 
-    // Offers each of `indices`, from the least flexible to the most, an equal share of `remaining`;
-    // returns what is left.
-    double offerInTurn(std::vector<std::size_t> indices, const std::vector<double>& flexibility,
-                       double remaining, std::optional<double> crossOffered, Distribution& result) {
+    // Offers each child of [first, last), from the least flexible to the most, an equal share of
+    // `remaining`; returns what is left.
+    double offerInTurn(std::vector<std::size_t>::iterator first, std::vector<std::size_t>::iterator last,
+                       const std::vector<double>& flexibility, double remaining,
+                       std::optional<double> crossOffered, Distribution& result) {
         auto& children = children_.elements();
-        std::stable_sort(indices.begin(), indices.end(),
+        std::stable_sort(first, last,
                          [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            const std::size_t i = indices[k];
-            const double share = std::max(0.0, remaining / static_cast<double>(indices.size() - k));
+        for (auto it = first; it != last; ++it) {
+            const std::size_t i = *it;
+            const double share = std::max(0.0, remaining / static_cast<double>(last - it));
             result.proposals[i] = proposal(share, crossOffered);
             result.sizes[i] = children[i]->sizeThatFits(result.proposals[i]);
             remaining -= main(result.sizes[i]);
