@@ -13,7 +13,8 @@ cmake --build build-tsan --target render_tests tessaro-widgets --parallel "$(npr
 
 # Races reported inside glib, fontconfig and HarfBuzz only: see scripts/tsan.supp. Any other report
 # fails the test, or makes the program exit 66.
-export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 exitcode=66 second_deadlock_stack=1"
+symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true)
+export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 exitcode=66 external_symbolizer_path=$symbolizer"
 (cd build-tsan && ctest --output-on-failure --parallel "$(nproc)" -R '^Threads\.')
 
 # The gallery on its two threads, with the sample and with a file of figures, a few times over.

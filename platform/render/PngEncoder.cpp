@@ -70,9 +70,20 @@ std::uint32_t pngOrder(std::uint32_t pixel) {
 }
 
 // Four bytes a pixel into three takes a byte shuffle to widen, which x86-64's baseline lacks: a copy
-// for processors that have one is chosen when the program loads.
-[[gnu::target_clones("ssse3", "default")]] void
-rgbScanline(const unsigned char* __restrict row, std::size_t pixels, unsigned char* __restrict out) {
+// for processors that have one is chosen when the program loads. Not under ThreadSanitizer: the
+// chooser runs while the program is being linked in memory, before the sanitizer's runtime is set up,
+// and its instrumented entry crashes there.
+#if defined(__SANITIZE_THREAD__)
+#define TESSARO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TESSARO_THREAD_SANITIZER 1
+#endif
+#endif
+#if !defined(TESSARO_THREAD_SANITIZER)
+[[gnu::target_clones("ssse3", "default")]]
+#endif
+void rgbScanline(const unsigned char* __restrict row, std::size_t pixels, unsigned char* __restrict out) {
     for (std::size_t x = 0; x < pixels; ++x) {
         const std::uint32_t pixel = pixelAt(row, static_cast<int>(x));
         out[3 * x] = static_cast<unsigned char>(pixel >> 16);
