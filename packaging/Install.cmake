@@ -41,13 +41,14 @@ function(tessaro_install_program target summary)
       COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8
               bash ${PROJECT_SOURCE_DIR}/packaging/man-page.sh $<TARGET_FILE:${target}> ${page} "${summary}"
       DEPENDS ${target} ${PROJECT_SOURCE_DIR}/packaging/man-page.sh
-      COMMENT "Manual page of ${target}, from its --help")
+      COMMENT "Manual page of ${target}, from its --help"
+      VERBATIM)
     add_custom_target(${target}-man ALL DEPENDS ${page})
     install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
   endif()
 endfunction()
 
-tessaro_install_program(tessaro-widgets "draw Tessaro's desktop widgets from the companion application's data")
+tessaro_install_program(tessaro-widgets "draw the Tessaro desktop widgets from the companion application's data")
 install(FILES ${TESSARO_BIN_DIR}/Info.plist ${TESSARO_BIN_DIR}/TessaroWidgets.entitlements
   DESTINATION ${TESSARO_INSTALL_BUNDLE_DIR} COMPONENT runtime)
 install(DIRECTORY ${TESSARO_BIN_DIR}/locale/ DESTINATION ${TESSARO_INSTALL_BUNDLE_DIR}/locale
@@ -64,5 +65,5 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tessaro-widgets.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tessaro-widgets COMPONENT runtime)
 
 if(TARGET tessaro-desktop)
-  tessaro_install_program(tessaro-desktop "show Tessaro's widgets on the desktop")
+  tessaro_install_program(tessaro-desktop "show the Tessaro widgets on the desktop")
 endif()
