@@ -1,8 +1,8 @@
 #include "data/SnapshotCheck.h"
 
 #include "data/SnapshotDecoder.h"
+#include "data/SnapshotFile.h"
 #include "data/SnapshotSummary.h"
-#include "platform/foundation/FileContents.h"
 #include "platform/foundation/FileProblem.h"
 #include "platform/foundation/GroupContainer.h"
 #include "platform/foundation/ISO8601.h"
@@ -158,11 +158,11 @@ SnapshotCheck checkSnapshot(const std::optional<foundation::Bundle>& bundle) {
          container->string() + (std::filesystem::is_directory(*container, error) ? "" : " (missing)")});
 
     const std::filesystem::path file = *container / kFileName;
-    const auto contents = foundation::contentsOfFile(file);
+    const auto contents = readSnapshotFile(file);
     if (!contents) {
         steps.push_back(
             {"file", false,
-             file.string() + ": " + foundation::whyFileIsUnreadable(file, foundation::kMaximumFileSize)});
+             file.string() + ": " + foundation::whyFileIsUnreadable(file, kMaximumSnapshotFileSize)});
         return check;
     }
     steps.push_back({"file", true, file.string() + ", " + std::to_string(contents->size()) + " bytes"});

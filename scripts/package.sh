@@ -7,9 +7,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 dir=${TESSARO_RELEASE_BUILD:-build-release}
-# Release, with debug information to split off when installed.
-TESSARO_BUILD_TARGETS="all" bash scripts/build.sh "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g \
-  -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_BENCHMARKS=OFF >&2
+# Release, with debug information to split off when installed; configured as scripts/test.sh does, so
+# that CI's Release tree serves both. Only what is installed is built.
+release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF)
+TESSARO_BUILD_TARGETS=tessaro-widgets bash scripts/build.sh "$dir" "${release[@]}" >&2
+targets=()
+for program in tessaro-widgets tessaro-desktop; do
+  if ninja -C "$dir" -t targets all | grep -q "^$program:"; then
+    targets+=("$program")
+    if ninja -C "$dir" -t targets all | grep -q "^$program-man:"; then
+      targets+=("$program-man")
+    fi
+  fi
+done
+TESSARO_BUILD_TARGETS="${targets[*]}" bash scripts/build.sh "$dir" "${release[@]}" >&2
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT

@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"FileTooLarge",
                   [](const Scene& s) {
                       s.writeFile("{}");
-                      std::filesystem::resize_file(s.file(), 16 * 1024 * 1024 + 1);
+                      std::filesystem::resize_file(s.file(), 256 * 1024 + 1);
                   },
-                  "file", kFile + ": too large: 16777217 bytes, at most 16777216"},
+                  "file", kFile + ": too large: 262145 bytes, at most 262144"},
         CheckCase{
             "NotJson", [](const Scene& s) { s.writeFile("{\n  \"total\": tru\n}"); }, "contents",
             "not valid JSON: syntax error while parsing value - invalid literal; last read: '\"total\": "
