@@ -26,8 +26,8 @@ constexpr double kLongestRetryDelay = 60;
 
 } // namespace
 
-LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output)
-    : program_(program), output_(output) {
+LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output, double scale)
+    : program_(program), output_(output), scale_(scale) {
     for (const WidgetConfiguration& widget : program.widgets) {
         if (widget.supportedFamilies().empty()) {
             continue;
@@ -46,10 +46,20 @@ LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOu
 LiveRound LiveHost::update(Date now) {
     std::vector<WidgetImage> due;
     std::vector<Image*> dueImages;
+    bool reloaded = false;
     for (Watched& watched : widgets_) {
         if (!watched.asked || (watched.reloadAt && now >= *watched.reloadAt)) {
             reload(watched, now);
+            reloaded = true;
         }
+    }
+    // The provider dates its entry by the clock it reads during the request, a little after `now`: an
+    // entry made in this round has come, not one still to come (which would wake the host at once for
+    // nothing).
+    if (reloaded) {
+        now = std::max(now, Date::now());
+    }
+    for (Watched& watched : widgets_) {
         const std::optional<std::size_t> current = currentEntryIndex(watched.timeline, now);
         const bool entryChanged = current != watched.shown;
         watched.shown = current;
@@ -72,7 +82,7 @@ LiveRound LiveHost::update(Date now) {
 
     // One thread: a round redraws a few images at most once a minute, and the thread that drew the last
     // round still has its fonts and glyphs at hand, where a new one would set them up again.
-    renderImages(due, nullptr, now, render::defaultPngScale, 1);
+    renderImages(due, nullptr, now, scale_, 1);
     LiveRound round;
     for (std::size_t i = 0; i < due.size(); ++i) {
         Image& image = *dueImages[i];
@@ -111,6 +121,12 @@ LiveRound LiveHost::update(Date now) {
         output_.out << std::endl;
     }
     return round;
+}
+
+void LiveHost::reloadAll() {
+    for (Watched& watched : widgets_) {
+        watched.asked = false;
+    }
 }
 
 // One timeline request a widget: its content reads the family from the environment, so one entry

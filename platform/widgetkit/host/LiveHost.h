@@ -26,10 +26,14 @@ class LiveHost {
 public:
     // `prefix` is the folder's path with its trailing "/"; `output` gets a line a round and the
     // failures, which do not end the host.
-    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output);
+    // `scale` is the images' pixels a point.
+    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output, double scale = 2);
 
     // Brings every image up to date at `now` (the provider reads the clock itself).
     LiveRound update(foundation::Date now);
+
+    // The data changed: every widget's timeline is asked for again at the next update.
+    void reloadAll();
 
 private:
     struct Image {
@@ -53,6 +57,7 @@ private:
 
     const HostProgram& program_;
     VerbOutput output_;
+    double scale_;
     std::vector<Watched> widgets_;
 };
 
