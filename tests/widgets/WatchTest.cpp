@@ -4,10 +4,12 @@
 #include "tests/render/support/PngImage.h"
 #include "tests/widgets/ProgramRunner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
@@ -138,8 +140,10 @@ INSTANTIATE_TEST_SUITE_P(Signals, WatchTest, ::testing::Values(SIGTERM, SIGINT),
     return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGINT");
 });
 
-// How the companion application may put new figures in place.
-enum class Replacement { renamed, rewrittenInPlace };
+// How the companion application may put new figures in place: a new file renamed over the old one,
+// the old one truncated and written again, or written over without truncating (padded with spaces to
+// the old length, which JSON allows after the value).
+enum class Replacement { renamed, rewrittenInPlace, overwrittenWithoutTruncating };
 
 class WatchFollowsTheFile : public testing::ProgramFixture,
                             public ::testing::WithParamInterface<Replacement> {
@@ -152,6 +156,11 @@ protected:
         if (GetParam() == Replacement::renamed) {
             data.write("group-containers/group.tessaro.shared/.widget.json.new", text);
             std::filesystem::rename(file().parent_path() / ".widget.json.new", file());
+        } else if (GetParam() == Replacement::overwrittenWithoutTruncating) {
+            std::string padded = text;
+            padded.resize(std::max<std::size_t>(text.size(), std::filesystem::file_size(file())), ' ');
+            std::fstream out(file(), std::ios::binary | std::ios::in | std::ios::out);
+            out.write(padded.data(), static_cast<std::streamsize>(padded.size()));
         } else {
             writeFile(text);
         }
@@ -205,10 +214,18 @@ TEST_P(WatchFollowsTheFile, NewFiguresAreDrawnAsSoonAsTheFileChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, WatchFollowsTheFile,
-                         ::testing::Values(Replacement::renamed, Replacement::rewrittenInPlace),
+                         ::testing::Values(Replacement::renamed, Replacement::rewrittenInPlace,
+                                           Replacement::overwrittenWithoutTruncating),
                          [](const auto& info) {
-                             return std::string(info.param == Replacement::renamed ? "Renamed"
-                                                                                   : "RewrittenInPlace");
+                             switch (info.param) {
+                             case Replacement::renamed:
+                                 return std::string("Renamed");
+                             case Replacement::rewrittenInPlace:
+                                 return std::string("RewrittenInPlace");
+                             case Replacement::overwrittenWithoutTruncating:
+                                 break;
+                             }
+                             return std::string("OverwrittenWithoutTruncating");
                          });
 
 } // namespace
