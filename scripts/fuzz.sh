@@ -15,11 +15,8 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
 fi
 
 # Clang 14 cannot compile the ranges code against GCC 12's library; clang-16 can.
-if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang-16 CXX=clang++-16 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTESSARO_FUZZ=ON -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build build-fuzz --target fuzzers --parallel "$(nproc)"
+CC=clang-16 CXX=clang++-16 TESSARO_BUILD_TARGETS=fuzzers bash scripts/build.sh build-fuzz \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_FUZZ=ON -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_BENCHMARKS=OFF
 
 status=0
 for fuzzer in "${fuzzers[@]}"; do

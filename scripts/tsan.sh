@@ -5,11 +5,8 @@
 # machine's kernel.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build-tsan/build.ninja ]; then
-  CC=clang-16 CXX=clang++-16 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTESSARO_TSAN=ON -DTESSARO_BUILD_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build build-tsan --target render_tests tessaro-widgets --parallel "$(nproc)"
+CC=clang-16 CXX=clang++-16 TESSARO_BUILD_TARGETS="render_tests tessaro-widgets" bash scripts/build.sh \
+  build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_TSAN=ON -DTESSARO_BUILD_BENCHMARKS=OFF
 
 # Races reported inside glib, fontconfig and HarfBuzz only: see scripts/tsan.supp. Any other report
 # fails the test, or makes the program exit 66.
