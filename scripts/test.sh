@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test: the format check, the test suite, and the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer; a Release tree and a clang-16 tree; the Debian package. Set
-# TESSARO_SKIP_SANITIZERS=1 for a quick local run (it skips the sanitizers, the extra trees and the package).
+# UndefinedBehaviorSanitizer; a Release tree and a clang-16 tree; the Debian package; then the
+# fuzzers' smoke run and ThreadSanitizer (below). Set TESSARO_SKIP_SANITIZERS=1 for a quick local
+# run (it skips the sanitizers, the extra trees, the package, the fuzzers and TSan).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -31,4 +32,17 @@ if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ]; then
 
   # --- The Debian package: contents checked, then installed with dpkg -i, run, and removed ---
   bash tests/install/package-test.sh
+fi
+
+# Fuzzing smoke run: each libFuzzer target (the decoder; the whole road from bytes to PNG and SVG) for
+# about a minute from the seeds in fuzz/corpus, built with clang-16 in build-fuzz; any finding fails.
+# Longer runs: bash scripts/fuzz.sh SECONDS. TESSARO_SKIP_FUZZ=1 skips it.
+if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ] && [ "${TESSARO_SKIP_FUZZ:-0}" != 1 ]; then
+  bash scripts/fuzz.sh "${TESSARO_FUZZ_SECONDS:-60}"
+fi
+
+# ThreadSanitizer on the threaded paths (the render threads test and the gallery's two threads), built
+# with clang-16 in build-tsan. TESSARO_SKIP_TSAN=1 skips it.
+if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ] && [ "${TESSARO_SKIP_TSAN:-0}" != 1 ]; then
+  bash scripts/tsan.sh
 fi
