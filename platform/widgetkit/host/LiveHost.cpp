@@ -2,13 +2,10 @@
 
 #include "platform/foundation/ISO8601.h"
 #include "platform/render/Players.h"
-#include "platform/widgetkit/host/RequestOptions.h"
 #include "platform/widgetkit/host/WatchSchedule.h"
 #include "platform/widgetkit/host/WidgetChoice.h"
-#include "platform/widgetkit/host/WidgetEntries.h"
 #include "platform/widgetkit/host/WidgetImages.h"
 
-#include <exception>
 #include <ostream>
 
 namespace widgetkit::host {
@@ -21,9 +18,7 @@ LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOu
         if (widget.supportedFamilies().empty()) {
             continue;
         }
-        Watched watched;
-        watched.widget = &widget;
-        watched.title = widget.configurationDisplayName().resolved();
+        Watched watched{TimelineState(widget), widget.configurationDisplayName().resolved(), {}};
         for (const WidgetFamily family : widget.supportedFamilies()) {
             watched.images.push_back({family, prefix + placementFileName({&widget, family}), std::nullopt});
         }
@@ -35,19 +30,20 @@ LiveRound LiveHost::update(Date now) {
     std::vector<WidgetImage> due;
     std::vector<Image*> dueImages;
     for (Watched& watched : widgets_) {
-        if (!watched.asked || (watched.reloadAt && now >= *watched.reloadAt)) {
-            reload(watched, now);
+        if (watched.timeline.reloadDue(now)) {
+            if (const std::optional<std::string> failure = watched.timeline.reload(now)) {
+                output_.err << program_.name << ": " << watched.timeline.widget().kind() << ": " << *failure
+                            << '\n';
+            }
         }
-        const std::optional<std::size_t> current = currentEntryIndex(watched.timeline, now);
-        const bool entryChanged = current != watched.shown;
-        watched.shown = current;
-        if (!current) {
+        const TimelineState::Shown shown = watched.timeline.advance(now);
+        if (shown.entry == nullptr) {
             continue;
         }
         for (Image& image : watched.images) {
-            if (entryChanged || (image.elapsedChange && now >= *image.elapsedChange)) {
+            if (shown.changed || (image.elapsedChange && now >= *image.elapsedChange)) {
                 WidgetImage drawn;
-                drawn.entry = &watched.timeline.entries[*current];
+                drawn.entry = shown.entry;
                 drawn.family = image.family;
                 drawn.title = watched.title;
                 drawn.path = image.path;
@@ -70,8 +66,7 @@ LiveRound LiveHost::update(Date now) {
 
     LiveRound round{due.size(), std::nullopt};
     for (const Watched& watched : widgets_) {
-        round.next = earliest(round.next, watched.reloadAt);
-        round.next = earliest(round.next, nextEntryDate(watched.timeline, now));
+        round.next = earliest(round.next, watched.timeline.nextEvent(now));
         for (const Image& image : watched.images) {
             round.next = earliest(round.next, image.elapsedChange);
         }
@@ -85,22 +80,6 @@ LiveRound LiveHost::update(Date now) {
         output_.out << std::endl;
     }
     return round;
-}
-
-// One timeline request a widget: its content reads the family from the environment, so one entry
-// serves every size, and the shared file is read once a widget.
-void LiveHost::reload(Watched& watched, Date now) {
-    watched.asked = true;
-    watched.shown.reset(); // a new timeline is drawn afresh, even when its entries look the same
-    try {
-        watched.timeline = watched.widget->timeline(
-            requestContext(watched.widget->supportedFamilies().front(), Presentation::widget));
-        watched.reloadAt = reloadDate(watched.timeline, now);
-    } catch (const std::exception& error) {
-        // Keep what is shown and ask again later rather than ending the host.
-        output_.err << program_.name << ": " << watched.widget->kind() << ": " << error.what() << '\n';
-        watched.reloadAt = now.addingTimeInterval(kMinimumReloadInterval);
-    }
 }
 
 } // namespace widgetkit::host

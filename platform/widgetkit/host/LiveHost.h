@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/widgetkit/host/HostProgram.h"
+#include "platform/widgetkit/host/TimelineState.h"
 #include "platform/widgetkit/host/Verb.h"
 
 #include <cstddef>
@@ -37,16 +38,10 @@ private:
         std::optional<foundation::Date> elapsedChange; // when its elapsed-time texts next change
     };
     struct Watched {
-        const WidgetConfiguration* widget = nullptr;
+        TimelineState timeline;
         std::string title;
         std::vector<Image> images;
-        WidgetTimeline timeline{{}, TimelineReloadPolicy::never()};
-        bool asked = false;
-        std::optional<foundation::Date> reloadAt;
-        std::optional<std::size_t> shown; // the entry the images show
     };
-
-    void reload(Watched& watched, foundation::Date now);
 
     const HostProgram& program_;
     VerbOutput output_;

@@ -8,6 +8,8 @@ namespace widgetkit::host {
 namespace {
 
 constexpr double kMinute = 60;
+constexpr double kHour = 60 * kMinute;
+constexpr double kDay = 24 * kHour;
 
 } // namespace
 
@@ -54,6 +56,30 @@ std::optional<foundation::Date> nextElapsedChange(const swiftui::DisplayList& li
         // Far-off dates lose precision in the sum; never schedule a change that is already past.
         if (change <= now) {
             change = now.addingTimeInterval(kMinute);
+        }
+        next = earliest(next, change);
+    }
+    return next;
+}
+
+std::optional<foundation::Date> nextElapsedTextChange(const swiftui::DisplayList& list,
+                                                      foundation::Date now) {
+    std::optional<foundation::Date> next;
+    for (const swiftui::DisplayCommand& command : list.commands) {
+        const auto* text = std::get_if<swiftui::TextRun>(&command);
+        if (text == nullptr || !text->elapsedSince) {
+            continue;
+        }
+        const foundation::Date since = *text->elapsedSince;
+        const double elapsed = std::fabs(now.timeIntervalSince(since));
+        const double step = elapsed < kHour ? 1 : elapsed < kDay ? kMinute : kHour;
+        // A date still to come counts down by the same steps; a step from now is near enough for it.
+        foundation::Date change = now.addingTimeInterval(step);
+        if (now >= since) {
+            change = since.addingTimeInterval((std::floor(elapsed / step) + 1) * step);
+        }
+        if (change <= now) {
+            change = now.addingTimeInterval(step);
         }
         next = earliest(next, change);
     }

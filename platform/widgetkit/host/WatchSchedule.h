@@ -25,6 +25,11 @@ std::optional<foundation::Date> nextEntryDate(const WidgetTimeline& timeline, fo
 // time). Nothing when the list shows no elapsed time.
 std::optional<foundation::Date> nextElapsedChange(const swiftui::DisplayList& list, foundation::Date now);
 
+// The next moment after `now` at which a text of `list` that shows elapsed time reads differently: it
+// shows its two largest units, so while under an hour it counts seconds, under a day minutes, and hours
+// after that. Nothing when the list shows no elapsed time.
+std::optional<foundation::Date> nextElapsedTextChange(const swiftui::DisplayList& list, foundation::Date now);
+
 // The earlier of two optional dates.
 std::optional<foundation::Date> earliest(std::optional<foundation::Date> a,
                                          std::optional<foundation::Date> b);
