@@ -150,8 +150,10 @@ public:
     bool shows(const DecodedImage& reference, int x, int y, const std::string& output = "") {
         const int s = session.scale();
         double last = 1;
+        DecodedImage lastScreen;
         const bool seen = waitForScreen(
             [&](const DecodedImage& screen) {
+                lastScreen = screen;
                 last = mismatch(screen, reference, x * s, y * s);
                 return last <= kShareTolerance;
             },
@@ -160,10 +162,8 @@ public:
             ADD_FAILURE() << "the screen differs from the reference in " << last * 100
                           << " % of the widget's pixels\n"
                           << readAll(hostLog());
-            if (const auto screen = session.screenshot(output)) {
-                dumpScreen(*screen);
-                dumpScreen(reference, "-reference");
-            }
+            dumpScreen(lastScreen);
+            dumpScreen(reference, "-reference");
         }
         return seen;
     }
@@ -251,7 +251,7 @@ void placedAtSavedPosition(DesktopFixture& f) {
                                 {"TessaroSources", "systemLarge", primary(f), 420, 30}}));
     f.startHost();
     EXPECT_TRUE(f.shows(f.reference("TessaroTotal", "medium", kNow), 40, 60));
-    EXPECT_TRUE(f.shows(f.reference("TessaroSources", "large", kNow), 440, 30));
+    EXPECT_TRUE(f.shows(f.reference("TessaroSources", "large", kNow), 420, 30));
 }
 
 void missingMonitorShowsOnPrimary(DesktopFixture& f) {
@@ -266,7 +266,6 @@ void missingMonitorShowsOnPrimary(DesktopFixture& f) {
 
 void secondMonitorOnly(DesktopFixture& f) {
     ASSERT_EQ(f.session.swaymsg("create_output"), 0);
-    ASSERT_EQ(f.session.swaymsg("output HEADLESS-2 mode 800x600 position 1280 0"), 0);
     f.session.write(f.session.placementsFile(),
                     placements({{"TessaroCategories", "systemMedium", "HEADLESS-2", 30, 50}}));
     f.startHost();
@@ -358,16 +357,15 @@ void unreadablePlacements(DesktopFixture& f) {
 }
 
 void driven(DesktopFixture& f) {
-    // Gallery from a script, drag with the pointer, the menu's actions over the bus, then SIGTERM.
-    f.session.write(f.session.placementsFile(), placements({}));
-    f.startHost();
+    // Placed from a script (the first start becomes the host, and opens no gallery), dragged with the
+    // pointer, changed by the menu's actions over the bus, then SIGTERM.
+    f.startHost({"--now", kNow, "--add", "TessaroTotal", "small"});
     const auto placed = [](std::size_t count) {
         return [count](const nlohmann::json& file) {
             return file.is_object() && file["widgets"].size() == count;
         };
     };
-    f.placementsOnceThey(placed(0));
-    EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroTotal", "small"}), 0);
+    f.placementsOnceThey(placed(1));
     EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroTotal", "huge"}), 2);
     EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroSources", "medium"}), 0);
     nlohmann::json file = f.placementsOnceThey(placed(2));
