@@ -67,12 +67,29 @@ TEST_F(LiveHostTest, RedrawsElapsedTimesEachMinuteAndRereadsTheFileAtTheReload) 
     EXPECT_TRUE(err.str().empty()) << err.str();
 }
 
-TEST_F(LiveHostTest, AFailedWriteIsReportedAndTheHostGoesOn) {
-    // No folder to write in: every image fails, the round says so, and the next one tries again.
-    const LiveRound round = update("2026-10-15T09:30:00.000Z");
-    EXPECT_EQ(round.drawn, 5U);
+TEST_F(LiveHostTest, AFailedWriteIsReportedAsFailedAndTriedAgainSoonBackingOff) {
+    // No folder to write in: every image fails, the round says so, and tries again in seconds.
+    LiveRound round = update("2026-10-15T09:30:00.000Z");
+    EXPECT_EQ(round.drawn, 0U);
+    EXPECT_EQ(round.failed, 5U);
     EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("09:30:00.000Z: drew 0 images, 5 failed; next at 2026-10-15T09:30:02.000Z"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(round.next, at("2026-10-15T09:30:02.000Z"));
+
+    round = update("2026-10-15T09:30:02.000Z");
+    EXPECT_EQ(round.failed, 5U);
+    EXPECT_EQ(round.next, at("2026-10-15T09:30:06.000Z")); // twice as long after a second failure
+
+    // The fault passes: the next try draws them all, and nothing is due until the reload.
+    std::filesystem::create_directories(data.path() / "live");
+    round = update("2026-10-15T09:30:06.000Z");
+    EXPECT_EQ(round.drawn, 5U);
+    EXPECT_EQ(round.failed, 0U);
     EXPECT_EQ(round.next, at("2026-10-15T09:45:00.000Z")); // no file: the empty state, no footer
+    round = update("2026-10-15T09:30:30.000Z");
+    EXPECT_EQ(round.drawn + round.failed, 0U);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The live host as a user runs it: started in the background, stopped with a signal.
+#include "platform/foundation/ISO8601.h"
 #include "tests/render/support/PngImage.h"
 #include "tests/widgets/ProgramRunner.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <set>
 #include <spawn.h>
 #include <string>
@@ -104,11 +106,20 @@ TEST_P(WatchTest, DrawsEveryWidgetThenStopsCleanlyOnTheSignal) {
         std::this_thread::sleep_for(20ms);
     }
     ASSERT_EQ(filesIn(folder), kImages) << testing::contents(data.path() / "watch-err.txt");
-    // The next round is the timeline's reload, fifteen minutes on.
-    EXPECT_NE(testing::contents(out).find(
-                  "2026-10-15T09:30:00.000Z: drew 5 images; next at 2026-10-15T09:45:00.000Z"),
-              std::string::npos)
-        << testing::contents(out);
+    // The clock starts at the fixed instant and runs on, so the round is stamped however long the
+    // program took to get there (within the wait above); the next round is the timeline's reload,
+    // fifteen minutes after that stamp.
+    std::smatch line;
+    const std::string said = testing::contents(out);
+    ASSERT_TRUE(std::regex_search(said, line, std::regex(R"((\S+): drew 5 images; next at (\S+)\n)")))
+        << said;
+    const auto drewAt = foundation::dateFromInternetDateTime(line[1].str());
+    const auto nextAt = foundation::dateFromInternetDateTime(line[2].str());
+    ASSERT_TRUE(drewAt && nextAt) << said;
+    const foundation::Date fixed = *foundation::dateFromInternetDateTime("2026-10-15T09:30:00.000Z");
+    EXPECT_GE(drewAt->timeIntervalSince(fixed), 0) << said;
+    EXPECT_LT(drewAt->timeIntervalSince(fixed), 20) << said;
+    EXPECT_NEAR(nextAt->timeIntervalSince(*drewAt), 900, 0.001) << said;
 
     program.signal(GetParam());
     const std::optional<int> status = program.waitFor(10s);

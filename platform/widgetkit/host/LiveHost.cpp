@@ -6,11 +6,22 @@
 #include "platform/widgetkit/host/WidgetChoice.h"
 #include "platform/widgetkit/host/WidgetImages.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace widgetkit::host {
 
 using foundation::Date;
+
+namespace {
+
+// A failed write (a full disk, a folder gone) is tried again after 2 s, then 4, 8, … up to a minute:
+// soon enough that a passing fault shows for seconds, not until the next reload, and rarely enough
+// that a lasting one does not keep the host busy.
+constexpr double kFirstRetryDelay = 2;
+constexpr double kLongestRetryDelay = 60;
+
+} // namespace
 
 LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output)
     : program_(program), output_(output) {
@@ -20,7 +31,8 @@ LiveHost::LiveHost(const HostProgram& program, const std::string& prefix, VerbOu
         }
         Watched watched{TimelineState(widget), widget.configurationDisplayName().resolved(), {}};
         for (const WidgetFamily family : widget.supportedFamilies()) {
-            watched.images.push_back({family, prefix + placementFileName({&widget, family}), std::nullopt});
+            watched.images.push_back(
+                {family, prefix + placementFileName({&widget, family}), std::nullopt, std::nullopt, 0});
         }
         widgets_.push_back(std::move(watched));
     }
@@ -41,7 +53,8 @@ LiveRound LiveHost::update(Date now) {
             continue;
         }
         for (Image& image : watched.images) {
-            if (shown.changed || (image.elapsedChange && now >= *image.elapsedChange)) {
+            const bool retry = image.retryAt && now >= *image.retryAt;
+            if (shown.changed || retry || (image.elapsedChange && now >= *image.elapsedChange)) {
                 WidgetImage drawn;
                 drawn.entry = shown.entry;
                 drawn.family = image.family;
@@ -56,24 +69,37 @@ LiveRound LiveHost::update(Date now) {
     // One thread: a round redraws a few images at most once a minute, and the thread that drew the last
     // round still has its fonts and glyphs at hand, where a new one would set them up again.
     renderImages(due, nullptr, now, render::defaultPngScale, 1);
+    LiveRound round;
     for (std::size_t i = 0; i < due.size(); ++i) {
-        dueImages[i]->elapsedChange = nextElapsedChange(due[i].list, now);
-        if (!due[i].written || !due[i].written->ok()) {
-            output_.err << program_.name << ": "
-                        << (due[i].written ? due[i].written->error() : "cannot write " + due[i].path) << '\n';
+        Image& image = *dueImages[i];
+        image.elapsedChange = nextElapsedChange(due[i].list, now);
+        if (due[i].written && due[i].written->ok()) {
+            ++round.drawn;
+            image.retryAt.reset();
+            image.retryDelay = 0;
+            continue;
         }
+        ++round.failed;
+        image.retryDelay =
+            image.retryDelay == 0 ? kFirstRetryDelay : std::min(image.retryDelay * 2, kLongestRetryDelay);
+        image.retryAt = now.addingTimeInterval(image.retryDelay);
+        output_.err << program_.name << ": "
+                    << (due[i].written ? due[i].written->error() : "cannot write " + due[i].path) << '\n';
     }
 
-    LiveRound round{due.size(), std::nullopt};
     for (const Watched& watched : widgets_) {
         round.next = earliest(round.next, watched.timeline.nextEvent(now));
         for (const Image& image : watched.images) {
             round.next = earliest(round.next, image.elapsedChange);
+            round.next = earliest(round.next, image.retryAt);
         }
     }
-    if (round.drawn > 0) {
+    if (!due.empty()) {
         output_.out << foundation::internetDateTime(now) << ": drew " << round.drawn << " image"
                     << (round.drawn == 1 ? "" : "s");
+        if (round.failed > 0) {
+            output_.out << ", " << round.failed << " failed";
+        }
         if (round.next) {
             output_.out << "; next at " << foundation::internetDateTime(*round.next);
         }

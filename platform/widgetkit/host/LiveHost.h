@@ -14,7 +14,8 @@ namespace widgetkit::host {
 
 // What one round of a live host did.
 struct LiveRound {
-    std::size_t drawn = 0;                // images written (or tried)
+    std::size_t drawn = 0;                // images written
+    std::size_t failed = 0;               // images that could not be written; each is tried again soon
     std::optional<foundation::Date> next; // when something next changes; nothing when nothing will
 };
 
@@ -36,6 +37,8 @@ private:
         WidgetFamily family;
         std::string path;
         std::optional<foundation::Date> elapsedChange; // when its elapsed-time texts next change
+        std::optional<foundation::Date> retryAt;       // when a failed write is tried again
+        double retryDelay = 0;                         // seconds; doubles with each failure in a row
     };
     struct Watched {
         TimelineState timeline;

@@ -1,4 +1,5 @@
 #include "platform/foundation/Date.h"
+#include "platform/widgetkit/host/OutputError.h"
 #include "platform/widgetkit/host/UsageError.h"
 #include "platform/widgetkit/host/Verbs.h"
 #include "platform/widgetkit/host/WidgetChoice.h"
@@ -51,7 +52,7 @@ VerbAction addRenderVerb(CLI::App& app) {
         const swiftui::DisplayList list = drawWidget(entry, family, foundation::Date::now());
         const render::WriteResult written = writeImage(list, *format, output->scale, output->path);
         if (!written) {
-            throw UsageError(written.error());
+            throw OutputError(written.error());
         }
         return 0;
     };
