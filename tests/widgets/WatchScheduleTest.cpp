@@ -108,5 +108,26 @@ TEST(WatchSchedule, ElapsedTimeRedrawsWhenItsMinuteTurns) {
     }
 }
 
+// The text shows its two largest units: seconds under an hour, minutes under a day, hours after that.
+TEST(WatchSchedule, ElapsedTextChangesAtItsShownGranularity) {
+    struct Case {
+        const char* name;
+        std::optional<Date> since;
+        std::optional<Date> expected;
+    };
+    const Case cases[] = {
+        {"no elapsed text", std::nullopt, std::nullopt},
+        {"5 min, 3 sec: the next second", at("2026-10-15T09:24:57.000Z"), at("2026-10-15T09:30:01.000Z")},
+        {"a fraction into a second", at("2026-10-15T09:24:57.250Z"), at("2026-10-15T09:30:00.250Z")},
+        {"just now", kNow, at("2026-10-15T09:30:01.000Z")},
+        {"2 hr, 5 min: the next minute", at("2026-10-15T07:24:50.000Z"), at("2026-10-15T09:30:50.000Z")},
+        {"3 days, 4 hr: the next hour", at("2026-10-12T05:10:00.000Z"), at("2026-10-15T10:10:00.000Z")},
+        {"a date still to come", at("2026-10-15T09:40:00.000Z"), at("2026-10-15T09:30:01.000Z")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(nextElapsedTextChange(textsSince({c.since}), kNow), c.expected) << c.name;
+    }
+}
+
 } // namespace
 } // namespace widgetkit::host

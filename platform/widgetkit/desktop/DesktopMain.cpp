@@ -29,6 +29,7 @@ struct Session {
     DesktopBackend backend;
     std::string backendNote;
     bool clockFixed;
+    bool restoreGl; // GDK_GL was set for the toolkit's start only
     std::unique_ptr<DesktopHost> host;
     GDBusNodeInfo* bus = nullptr;
     guint registration = 0;
@@ -97,6 +98,9 @@ void addActions(GtkApplication* application, Session& session) {
 
 void onStartup(GApplication* application, gpointer data) {
     auto* session = static_cast<Session*>(data);
+    if (session->restoreGl) {
+        g_unsetenv("GDK_GL"); // read when the display opened, just now
+    }
     if (!session->backendNote.empty()) {
         std::cerr << session->program.name << ": " << session->backendNote << std::endl;
     }
@@ -185,7 +189,15 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     gtk_disable_setlocale();
     std::setlocale(LC_CTYPE, "");
 
-    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), nullptr};
+    // Widgets are drawn with Cairo in software; without this, GDK sets up OpenGL at start, which on a
+    // machine without a GPU driver maps Mesa's software rasterizer and LLVM: 45 MB resident for nothing.
+    // Only for the toolkit's start: applications the host opens get the user's environment.
+    const bool glSetByUser = g_getenv("GDK_GL") != nullptr;
+    if (!glSetByUser) {
+        g_setenv("GDK_GL", "disable", TRUE);
+    }
+    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser,
+                    nullptr};
     session.backend = chooseDesktopBackend(session.backendNote);
 
     GtkApplication* application =
