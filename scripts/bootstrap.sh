@@ -11,6 +11,7 @@ packages=(
   gettext
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev libwayland-bin wayland-protocols libx11-dev
   xvfb sway grim x11-utils xdotool dbus dbus-x11 libglib2.0-bin fonts-dejavu-core
+  clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
 )
 
 missing=()

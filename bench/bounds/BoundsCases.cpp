@@ -38,17 +38,13 @@ std::string withLists(std::size_t categories, std::size_t sources) {
     return json.dump();
 }
 
-// Every name the views show, and the currency, 100,000 characters long.
+// The first category's and the first source's names 100,000 characters long: two fit under the read
+// limit, so the loader takes the file and the views must cut them.
 std::string withLongNames() {
     auto json = sample();
     const std::string name(100'000, 'W');
-    for (auto& category : json["categories"]) {
-        category["name"] = name;
-    }
-    for (auto& source : json["sources"]) {
-        source["name"] = name;
-    }
-    json["currency"] = name;
+    json["categories"][0]["name"] = name;
+    json["sources"][0]["name"] = name;
     return json.dump();
 }
 

@@ -34,25 +34,25 @@ protected:
     widgetkit::host::LiveHost host{program, (data.path() / "live").string() + "/", {out, err}};
 };
 
-TEST_F(LiveHostTest, RedrawsElapsedTimesEachMinuteAndRereadsTheFileAtTheReload) {
+TEST_F(LiveHostTest, RedrawsElapsedTimesAsTheyChangeAndRereadsTheFileAtTheReload) {
     std::filesystem::create_directories(data.path() / "live");
     nlohmann::ordered_json document = testing_support::fullDocument(); // updated at 09:30
     writeFile(document.dump());
 
     LiveRound round = update("2026-10-15T09:30:00.000Z");
     EXPECT_EQ(round.drawn, 5U);
-    EXPECT_EQ(round.next, at("2026-10-15T09:31:00.000Z")); // "0 sec ago" becomes "1 min ago"
+    EXPECT_EQ(round.next, at("2026-10-15T09:30:01.000Z")); // "0 sec ago" becomes "1 sec ago"
     const std::string categories = image("TessaroCategories-systemMedium.png");
     const std::string total = image("TessaroTotal-systemMedium.png");
     ASSERT_FALSE(categories.empty());
 
-    // The minute turns: only the images with a footer (medium total, large sources) are drawn again.
+    // Only the images with a footer (medium total, large sources) are drawn again as its text changes.
     round = update("2026-10-15T09:31:00.020Z");
     EXPECT_EQ(round.drawn, 2U);
-    EXPECT_EQ(round.next, at("2026-10-15T09:32:00.000Z"));
+    EXPECT_EQ(round.next, at("2026-10-15T09:31:01.000Z")); // "1 min ago" becomes "1 min, 1 sec ago"
     EXPECT_NE(image("TessaroTotal-systemMedium.png"), total);
 
-    round = update("2026-10-15T09:31:30.000Z");
+    round = update("2026-10-15T09:31:00.500Z");
     EXPECT_EQ(round.drawn, 0U);
 
     // The companion application writes new figures; they show only once the timeline is reloaded.
@@ -62,9 +62,33 @@ TEST_F(LiveHostTest, RedrawsElapsedTimesEachMinuteAndRereadsTheFileAtTheReload) 
     EXPECT_EQ(image("TessaroCategories-systemMedium.png"), categories);
     round = update("2026-10-15T09:45:00.000Z");
     EXPECT_EQ(round.drawn, 5U);
-    EXPECT_EQ(round.next, at("2026-10-15T09:46:00.000Z"));
+    EXPECT_EQ(round.next, at("2026-10-15T09:45:01.000Z"));
     EXPECT_NE(image("TessaroCategories-systemMedium.png"), categories);
     EXPECT_TRUE(err.str().empty()) << err.str();
+}
+
+TEST_F(LiveHostTest, AChangedFileIsReadAtTheNextRound) {
+    std::filesystem::create_directories(data.path() / "live");
+    nlohmann::ordered_json document = testing_support::fullDocument();
+    writeFile(document.dump());
+    update("2026-10-15T09:30:00.000Z");
+    const std::string categories = image("TessaroCategories-systemMedium.png");
+    document["categories"][0]["total"] = 10;
+    writeFile(document.dump());
+    host.reloadAll();
+    const LiveRound round = update("2026-10-15T09:30:00.500Z");
+    EXPECT_EQ(round.drawn, 5U);
+    EXPECT_NE(image("TessaroCategories-systemMedium.png"), categories);
+    EXPECT_EQ(round.next, at("2026-10-15T09:30:01.000Z"));
+}
+
+TEST_F(LiveHostTest, TheEntryOfTheRoundsOwnRequestIsNotOneStillToCome) {
+    std::filesystem::create_directories(data.path() / "live");
+    // The provider reads the clock a moment after the round began, and dates its entry then.
+    foundation::fixClock(at("2026-10-15T09:30:00.000005Z"));
+    const LiveRound round = host.update(at("2026-10-15T09:30:00.000Z"));
+    EXPECT_EQ(round.drawn, 5U);
+    EXPECT_EQ(round.next, at("2026-10-15T09:45:00.000005Z")); // the reload, not the entry itself
 }
 
 TEST_F(LiveHostTest, AFailedWriteIsReportedAsFailedAndTriedAgainSoonBackingOff) {

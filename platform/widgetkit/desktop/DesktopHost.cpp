@@ -400,7 +400,7 @@ void DesktopHost::update() {
                              (window->elapsedChange && now >= *window->elapsedChange);
             if (shown.entry != nullptr && due) {
                 swiftui::DisplayList list = host::drawWidget(*shown.entry, window->placement().family, now);
-                window->elapsedChange = host::nextElapsedTextChange(list, now);
+                window->elapsedChange = host::nextElapsedChange(list, now);
                 window->show(std::move(list));
             }
             next = host::earliest(next, window->elapsedChange);

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/widgetkit/host/HostProgram.h"
-#include "platform/widgetkit/host/TimelineState.h"
 #include "platform/widgetkit/host/Verb.h"
 
 #include <cstddef>
@@ -27,10 +26,14 @@ class LiveHost {
 public:
     // `prefix` is the folder's path with its trailing "/"; `output` gets a line a round and the
     // failures, which do not end the host.
-    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output);
+    // `scale` is the images' pixels a point.
+    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output, double scale = 2);
 
     // Brings every image up to date at `now` (the provider reads the clock itself).
     LiveRound update(foundation::Date now);
+
+    // The data changed: every widget's timeline is asked for again at the next update.
+    void reloadAll();
 
 private:
     struct Image {
@@ -41,13 +44,20 @@ private:
         double retryDelay = 0;                         // seconds; doubles with each failure in a row
     };
     struct Watched {
-        TimelineState timeline;
+        const WidgetConfiguration* widget = nullptr;
         std::string title;
         std::vector<Image> images;
+        WidgetTimeline timeline{{}, TimelineReloadPolicy::never()};
+        bool asked = false;
+        std::optional<foundation::Date> reloadAt;
+        std::optional<std::size_t> shown; // the entry the images show
     };
+
+    void reload(Watched& watched, foundation::Date now);
 
     const HostProgram& program_;
     VerbOutput output_;
+    double scale_;
     std::vector<Watched> widgets_;
 };
 
