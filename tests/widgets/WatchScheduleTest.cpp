@@ -115,6 +115,5 @@ TEST(WatchSchedule, ElapsedTimeRedrawsWhenItsTextChanges) {
     }
 }
 
-
 } // namespace
 } // namespace widgetkit::host

@@ -182,6 +182,10 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
         std::cout << desktopUsage(program.name);
         return 0;
     }
+    if (parsed.options->version) {
+        std::cout << program.name << '\n';
+        return 0;
+    }
     if (parsed.options->now) {
         foundation::fixClock(*parsed.options->now);
     }

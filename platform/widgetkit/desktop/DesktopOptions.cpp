@@ -10,6 +10,8 @@ ParsedDesktopOptions parseDesktopOptions(std::span<const std::string> arguments)
         const std::string& argument = arguments[i];
         if (argument == "-h" || argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--now" || argument.starts_with("--now=")) {
             std::string text;
             if (argument == "--now") {
@@ -50,6 +52,7 @@ std::string desktopUsage(const std::string& name) {
            "  --add KIND FAMILY  place the widget of KIND in FAMILY (small, medium, large) at a free spot\n"
            "  --session          started with the session: when a host already runs, do nothing\n"
            "  --now DATE         start the clock at DATE (such as 2026-10-15T09:30:00.000Z); it runs on\n"
+           "  --version          print the program's name and exit\n"
            "  -h, --help         show this text\n";
 }
 

@@ -11,6 +11,7 @@ namespace widgetkit::desktop {
 // What the desktop host was asked to do on its command line.
 struct DesktopOptions {
     bool help = false;
+    bool version = false;
     std::optional<foundation::Date> now; // --now: the clock starts at this instant and runs on
     struct Add {
         std::string kind;
