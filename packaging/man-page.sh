@@ -21,7 +21,12 @@ if [ ${#verbs[@]} -gt 0 ]; then
     done
   } >"$include"
 fi
-help2man --no-info --no-discard-stderr --name="$summary" --include="$include" --output="$include.1" "$program"
+# A program without verbs has nothing to include (help2man refuses an empty include file).
+included=()
+if [ -s "$include" ]; then
+  included=(--include="$include")
+fi
+help2man --no-info --no-discard-stderr --name="$summary" "${included[@]}" --output="$include.1" "$program"
 # Compressed the Debian way: no name or time stamp in the header, so the same page gives the same bytes.
 gzip -9n <"$include.1" >"$output"
 rm -f "$include.1"

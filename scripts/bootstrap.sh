@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libplist-dev libicu-dev libcli11-dev
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
+  libgtk-3-dev libgtk-layer-shell-dev libwayland-dev libwayland-bin wayland-protocols libx11-dev
+  xvfb sway grim x11-utils xdotool dbus dbus-x11 libglib2.0-bin fonts-dejavu-core
   clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
 )
 

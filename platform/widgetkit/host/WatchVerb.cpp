@@ -1,6 +1,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/render/Players.h"
 #include "platform/widgetkit/host/FileWatch.h"
+#include "platform/widgetkit/host/LiveClock.h"
 #include "platform/widgetkit/host/LiveHost.h"
 #include "platform/widgetkit/host/OutputFolder.h"
 #include "platform/widgetkit/host/ScaleOption.h"
@@ -17,48 +18,10 @@ namespace {
 
 using foundation::Date;
 
-// Waking a little after an event, never before it, so a minute that has just turned shows as turned.
-constexpr std::chrono::milliseconds kWakeMargin{20};
 // A file is often written in several steps (truncated, written, renamed): the host reloads once the
 // events have been quiet this long, and at the latest this long after the first.
 constexpr std::chrono::milliseconds kSettleTime{100};
 constexpr std::chrono::milliseconds kLongestSettle{500};
-// The longest sleep: a wall clock set forward (or a machine that slept) is noticed within this.
-constexpr std::chrono::milliseconds kLongestSleep{std::chrono::minutes(5)};
-
-// The host's clock. With --now it starts at that instant and runs on at the real pace, so a live host
-// can be started at a fixed moment and still see its minutes pass; the fixed instant is moved along
-// for the provider and the views too.
-class WatchClock {
-public:
-    explicit WatchClock(bool startsFixed)
-        : startsFixed_(startsFixed), start_(Date::now()), steadyStart_(std::chrono::steady_clock::now()) {}
-
-    Date now() const {
-        if (!startsFixed_) {
-            return Date::now();
-        }
-        const std::chrono::duration<double> run = std::chrono::steady_clock::now() - steadyStart_;
-        const Date current = start_.addingTimeInterval(run.count());
-        foundation::fixClock(current);
-        return current;
-    }
-
-private:
-    bool startsFixed_;
-    Date start_;
-    std::chrono::steady_clock::time_point steadyStart_;
-};
-
-std::chrono::milliseconds sleepUntil(std::optional<Date> next, Date now) {
-    if (!next) {
-        return kLongestSleep;
-    }
-    const double seconds = std::max(next->timeIntervalSince(now), 0.0);
-    const auto wait =
-        std::chrono::milliseconds(static_cast<long long>(std::ceil(std::min(seconds, 1e6) * 1000)));
-    return std::min(wait + kWakeMargin, kLongestSleep);
-}
 
 } // namespace
 
@@ -79,7 +42,7 @@ VerbAction addWatchVerb(CLI::App& app) {
         // Before any thread starts, so that every thread holds the signals back too.
         const StopSignals signals;
         const std::string prefix = prepareOutputFolder(*folder);
-        const WatchClock clock(verb->get_option("--now")->count() > 0);
+        const LiveClock clock(verb->get_option("--now")->count() > 0);
         std::optional<FileWatch> watch;
         if (program.dataFile) {
             if (const auto file = program.dataFile()) {

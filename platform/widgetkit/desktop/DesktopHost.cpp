@@ -1,0 +1,430 @@
+#include "platform/widgetkit/desktop/DesktopHost.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/GroupContainer.h"
+#include "platform/widgetkit/canvas/WidgetMetrics.h"
+#include "platform/widgetkit/desktop/DesktopFileId.h"
+#include "platform/widgetkit/desktop/FreeSpot.h"
+#include "platform/widgetkit/desktop/GalleryWindow.h"
+#include "platform/widgetkit/desktop/PlacementsFile.h"
+#include "platform/widgetkit/host/WatchSchedule.h"
+#include "platform/widgetkit/host/WidgetDrawing.h"
+
+#include <algorithm>
+#include <gio/gdesktopappinfo.h>
+#include <iostream>
+
+namespace widgetkit::desktop {
+
+namespace {
+
+using foundation::Date;
+
+// A replaced file arrives as a burst of events (the temporary written, renamed over the old one); the
+// widgets reload once it has been quiet this long.
+constexpr guint kSettleMilliseconds = 150;
+
+const WidgetConfiguration* widgetOf(const TupleWidget& widgets, const std::string& kind) {
+    for (const WidgetConfiguration& widget : widgets) {
+        if (widget.kind() == kind) {
+            return &widget;
+        }
+    }
+    return nullptr;
+}
+
+const char* familyLabel(WidgetFamily family) {
+    switch (family) {
+    case WidgetFamily::systemSmall:
+        return "Small";
+    case WidgetFamily::systemMedium:
+        return "Medium";
+    case WidgetFamily::systemLarge:
+        return "Large";
+    }
+    return "";
+}
+
+} // namespace
+
+DesktopHost::DesktopHost(const DesktopProgram& program, DesktopBackend backend, GtkApplication* application,
+                         bool clockFixed)
+    : program_(program), backend_(backend), application_(application), clock_(clockFixed),
+      placementsPath_(placementsPath(program.configFolder)) {}
+
+DesktopHost::~DesktopHost() {
+    if (timer_ != 0) {
+        g_source_remove(timer_);
+    }
+    if (settle_ != 0) {
+        g_source_remove(settle_);
+    }
+    for (GFileMonitor* monitor : monitors_) {
+        g_signal_handlers_disconnect_by_data(monitor, this);
+        g_object_unref(monitor);
+    }
+    if (GdkDisplay* display = gdk_display_get_default()) {
+        g_signal_handlers_disconnect_by_data(display, this);
+    }
+    if (menu_ != nullptr) {
+        gtk_widget_destroy(menu_);
+    }
+}
+
+void DesktopHost::start(bool openGalleryWhenEmpty) {
+    if (!placementsPath_) {
+        std::cerr << program_.name << ": no HOME or XDG_CONFIG_HOME: placements will not be kept"
+                  << std::endl;
+    } else {
+        LoadedPlacements loaded = loadPlacements(*placementsPath_);
+        if (loaded.problem) {
+            std::cerr << program_.name << ": " << *loaded.problem << std::endl;
+        }
+        mayWrite_ = loaded.mayWrite;
+        for (DesktopPlacement& placement : loaded.placements) {
+            addWindow(std::move(placement));
+        }
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    g_signal_connect(display, "monitor-added", G_CALLBACK(&DesktopHost::onMonitorsChanged), this);
+    g_signal_connect(display, "monitor-removed", G_CALLBACK(&DesktopHost::onMonitorsChanged), this);
+    watchContainers();
+    update();
+    if (windows_.empty() && openGalleryWhenEmpty) {
+        openGallery();
+    }
+}
+
+void DesktopHost::addWindow(DesktopPlacement placement) {
+    const WidgetConfiguration* widget = widgetOf(program_.widgets, placement.kind);
+    if (widget == nullptr || !widget->supports(placement.family)) {
+        unshown_.push_back(std::move(placement));
+        return;
+    }
+    timelines_.try_emplace(placement.kind, *widget);
+    auto window = std::make_unique<WidgetWindow>(std::move(placement), backend_, windowEvents());
+    window->showOn(monitorFor(window->placement()));
+    windows_.push_back(std::move(window));
+}
+
+WidgetWindow::Events DesktopHost::windowEvents() {
+    WidgetWindow::Events events;
+    events.moved = [this](WidgetWindow&) { save(); };
+    events.clicked = [this](WidgetWindow&) { openCompanion(); };
+    events.menu = [this](WidgetWindow& window, const GdkEvent* event) { showMenu(window, event); };
+    return events;
+}
+
+bool DesktopHost::add(const std::string& kind, const std::string& familyText, std::string& problem) {
+    const WidgetConfiguration* widget = widgetOf(program_.widgets, kind);
+    if (widget == nullptr) {
+        problem = "unknown kind '" + kind + "'; valid kinds:";
+        for (const WidgetConfiguration& each : program_.widgets) {
+            problem += " " + each.kind();
+        }
+        return false;
+    }
+    const std::optional<WidgetFamily> family = familyNamed(familyText);
+    if (!family || !widget->supports(*family)) {
+        problem = kind + " supports:";
+        for (const WidgetFamily each : widget->supportedFamilies()) {
+            problem += " " + std::string(name(each));
+        }
+        return false;
+    }
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr) {
+        monitor = gdk_display_get_monitor(display, 0);
+    }
+    GdkRectangle area{0, 0, 1024, 768};
+    if (monitor != nullptr) {
+        gdk_monitor_get_workarea(monitor, &area);
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(monitor, &geometry);
+        area.x -= geometry.x;
+        area.y -= geometry.y;
+    }
+    const std::string monitorText = monitorName(monitor);
+    std::vector<swiftui::Rect> taken;
+    for (const auto& window : windows_) {
+        const DesktopPlacement& other = window->placement();
+        if (monitorFor(other) == monitor) {
+            const swiftui::Size size = WidgetMetrics::size(other.family);
+            taken.push_back({double(other.x - area.x), double(other.y - area.y), size.width, size.height});
+        }
+    }
+    const swiftui::Point spot =
+        freeSpot(WidgetMetrics::size(*family), {double(area.width), double(area.height)}, taken);
+    addWindow({kind, *family, monitorText, area.x + int(spot.x), area.y + int(spot.y)});
+    save();
+    update();
+    return true;
+}
+
+void DesktopHost::resize(std::size_t index, WidgetFamily family) {
+    if (index >= windows_.size() ||
+        !timelines_.at(windows_[index]->placement().kind).widget().supports(family)) {
+        return;
+    }
+    windows_[index]->setFamily(family);
+    save();
+    update();
+}
+
+void DesktopHost::remove(std::size_t index) {
+    if (index >= windows_.size()) {
+        return;
+    }
+    windows_.erase(windows_.begin() + static_cast<std::ptrdiff_t>(index));
+    save();
+    update();
+}
+
+std::vector<std::pair<std::string, std::string>> DesktopHost::configurations() const {
+    std::vector<std::pair<std::string, std::string>> result;
+    for (const auto& window : windows_) {
+        result.emplace_back(window->placement().kind, std::string(name(window->placement().family)));
+    }
+    return result;
+}
+
+bool DesktopHost::save() {
+    if (!placementsPath_ || !mayWrite_) {
+        return false;
+    }
+    DesktopPlacements placements;
+    for (const auto& window : windows_) {
+        placements.push_back(window->placement());
+    }
+    placements.insert(placements.end(), unshown_.begin(), unshown_.end());
+    const render::WriteResult written = savePlacements(*placementsPath_, placements);
+    if (!written.ok()) {
+        std::cerr << program_.name << ": " << written.error() << std::endl;
+    }
+    return written.ok();
+}
+
+void DesktopHost::quit() {
+    save();
+    g_application_quit(G_APPLICATION(application_));
+}
+
+void DesktopHost::openGallery() {
+    if (!gallery_) {
+        gallery_ = std::make_unique<GalleryWindow>(program_.widgets, application_,
+                                                   [this](const std::string& kind, WidgetFamily family) {
+                                                       std::string problem;
+                                                       add(kind, std::string(name(family)), problem);
+                                                   });
+    }
+    gallery_->present();
+}
+
+void DesktopHost::reloadAll() {
+    for (auto& [kind, timeline] : timelines_) {
+        timeline.requestReload();
+    }
+    update();
+}
+
+void DesktopHost::reload(const std::string& kind) {
+    const auto found = timelines_.find(kind);
+    if (found != timelines_.end()) {
+        found->second.requestReload();
+        update();
+    }
+}
+
+std::size_t DesktopHost::indexOf(const WidgetWindow& window) const {
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        if (windows_[i].get() == &window) {
+            return i;
+        }
+    }
+    return windows_.size();
+}
+
+void DesktopHost::showMenu(WidgetWindow& window, const GdkEvent* event) {
+    if (menu_ != nullptr) {
+        gtk_widget_destroy(menu_);
+    }
+    menu_ = gtk_menu_new();
+    const std::size_t index = indexOf(window);
+    const WidgetConfiguration& widget = timelines_.at(window.placement().kind).widget();
+    for (const WidgetFamily family : widget.supportedFamilies()) {
+        GtkWidget* entry = gtk_check_menu_item_new_with_label(familyLabel(family));
+        gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(entry), TRUE);
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), family == window.placement().family);
+        gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), "app.resize");
+        gtk_actionable_set_action_target_value(
+            GTK_ACTIONABLE(entry), g_variant_new("(us)", guint32(index), std::string(name(family)).c_str()));
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), gtk_separator_menu_item_new());
+    const auto append = [this](const char* label, const char* action, GVariant* target) {
+        GtkWidget* entry = gtk_menu_item_new_with_label(label);
+        gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), action);
+        if (target != nullptr) {
+            gtk_actionable_set_action_target_value(GTK_ACTIONABLE(entry), target);
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
+    };
+    append("Remove widget", "app.remove", g_variant_new_uint32(guint32(index)));
+    append("Add widgets\u2026", "app.add-widgets", nullptr);
+    append("Quit", "app.quit", nullptr);
+    gtk_widget_show_all(menu_);
+    gtk_menu_attach_to_widget(GTK_MENU(menu_), GTK_WIDGET(window.window()), nullptr);
+    gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
+}
+
+void DesktopHost::openCompanion() {
+    if (program_.companionKey.empty()) {
+        return;
+    }
+    const std::optional<foundation::Bundle> bundle = foundation::Bundle::main();
+    if (!bundle) {
+        return;
+    }
+    const auto value = bundle->objectForInfoDictionaryKey(program_.companionKey);
+    const auto* id = value ? std::get_if<std::string>(&*value) : nullptr;
+    if (id == nullptr || !isDesktopFileId(*id)) {
+        return;
+    }
+    GDesktopAppInfo* info = g_desktop_app_info_new(id->c_str());
+    if (info == nullptr) {
+        return; // not installed: a click does nothing
+    }
+    GError* error = nullptr;
+    if (!g_app_info_launch(G_APP_INFO(info), nullptr, nullptr, &error)) {
+        std::cerr << program_.name << ": cannot open " << *id << ": " << error->message << std::endl;
+        g_error_free(error);
+    }
+    g_object_unref(info);
+}
+
+GdkMonitor* DesktopHost::monitorFor(const DesktopPlacement& placement) const {
+    GdkDisplay* display = gdk_display_get_default();
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        if (monitorName(monitor) == placement.monitor) {
+            return monitor;
+        }
+    }
+    // A missing monitor: shown on the primary one, and the placement still names the saved one.
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    return primary != nullptr ? primary : (count > 0 ? gdk_display_get_monitor(display, 0) : nullptr);
+}
+
+void DesktopHost::placeAll() {
+    for (const auto& window : windows_) {
+        window->showOn(monitorFor(window->placement()));
+    }
+}
+
+void DesktopHost::onMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self) {
+    static_cast<DesktopHost*>(self)->placeAll();
+}
+
+// The platform's host learns of new data when the companion asks it to reload; here the companion
+// replacing its file in the shared container is that request.
+void DesktopHost::watchContainers() {
+    const std::optional<foundation::Bundle> bundle = foundation::Bundle::main();
+    if (!bundle) {
+        return;
+    }
+    for (const std::string& group : bundle->applicationGroups()) {
+        const auto folder = foundation::containerURLForSecurityApplicationGroupIdentifier(*bundle, group);
+        if (!folder) {
+            continue;
+        }
+        // A container that does not exist yet is made, as the platform makes it: a folder that is
+        // missing could only be watched by polling for it.
+        std::error_code ignored;
+        std::filesystem::create_directories(*folder, ignored);
+        GFile* file = g_file_new_for_path(folder->c_str());
+        GError* error = nullptr;
+        GFileMonitor* monitor = g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, &error);
+        g_object_unref(file);
+        if (monitor == nullptr) {
+            std::cerr << program_.name << ": cannot watch " << folder->string() << ": " << error->message
+                      << std::endl;
+            g_error_free(error);
+            continue;
+        }
+        g_signal_connect(monitor, "changed", G_CALLBACK(&DesktopHost::onContainerChanged), this);
+        monitors_.push_back(monitor);
+    }
+}
+
+void DesktopHost::onContainerChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent event, gpointer self) {
+    auto* host = static_cast<DesktopHost*>(self);
+    if (event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED) {
+        return;
+    }
+    if (host->settle_ != 0) {
+        g_source_remove(host->settle_);
+    }
+    host->settle_ = g_timeout_add(
+        kSettleMilliseconds,
+        [](gpointer data) -> gboolean {
+            auto* settled = static_cast<DesktopHost*>(data);
+            settled->settle_ = 0;
+            settled->reloadAll();
+            return G_SOURCE_REMOVE;
+        },
+        host);
+}
+
+void DesktopHost::update() {
+    const Date now = clock_.now();
+    std::optional<Date> next;
+    for (auto& [kind, timeline] : timelines_) {
+        const bool placed = std::ranges::any_of(
+            windows_, [&](const auto& window) { return window->placement().kind == kind; });
+        if (!placed) {
+            continue; // asked for again when a widget of its kind is placed
+        }
+        if (timeline.reloadDue(now)) {
+            if (const std::optional<std::string> failure = timeline.reload(now)) {
+                std::cerr << program_.name << ": " << kind << ": " << *failure << std::endl;
+            }
+        }
+        const host::TimelineState::Shown shown = timeline.advance(now);
+        for (const auto& window : windows_) {
+            if (window->placement().kind != kind) {
+                continue;
+            }
+            const bool due = window->needsLayout || shown.changed ||
+                             (window->elapsedChange && now >= *window->elapsedChange);
+            if (shown.entry != nullptr && due) {
+                swiftui::DisplayList list = host::drawWidget(*shown.entry, window->placement().family, now);
+                window->elapsedChange = host::nextElapsedChange(list, now);
+                window->show(std::move(list));
+            }
+            next = host::earliest(next, window->elapsedChange);
+        }
+        next = host::earliest(next, timeline.nextEvent(now));
+    }
+    schedule(next, clock_.now());
+}
+
+void DesktopHost::schedule(std::optional<Date> next, Date now) {
+    if (timer_ != 0) {
+        g_source_remove(timer_);
+        timer_ = 0;
+    }
+    const auto wait = host::sleepUntil(next, now);
+    timer_ = g_timeout_add(
+        static_cast<guint>(wait.count()),
+        [](gpointer data) -> gboolean {
+            auto* host = static_cast<DesktopHost*>(data);
+            host->timer_ = 0;
+            host->update();
+            return G_SOURCE_REMOVE;
+        },
+        this);
+}
+
+} // namespace widgetkit::desktop

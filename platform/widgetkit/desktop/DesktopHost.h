@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/widgetkit/desktop/DesktopBackend.h"
+#include "platform/widgetkit/desktop/DesktopProgram.h"
+#include "platform/widgetkit/desktop/WidgetWindow.h"
+#include "platform/widgetkit/host/LiveClock.h"
+#include "platform/widgetkit/host/TimelineState.h"
+
+#include <filesystem>
+#include <gtk/gtk.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace widgetkit::desktop {
+
+class GalleryWindow;
+
+// The running host: the placed widgets' windows, one timeline a widget kind shared by its windows, the
+// placements file, and the one timer for the next thing that changes.
+class DesktopHost {
+public:
+    DesktopHost(const DesktopProgram& program, DesktopBackend backend, GtkApplication* application,
+                bool clockFixed);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Reads the placements and shows them; opens the gallery when there are none and `quietStart`
+    // is false.
+    void start(bool openGalleryWhenEmpty);
+
+    // Places the widget of `kind` in `family` at a free spot on the primary monitor; false with why
+    // when the bundle has no such widget or it has no such size.
+    bool add(const std::string& kind, const std::string& family, std::string& problem);
+    void openGallery();
+    void reloadAll();
+    void reload(const std::string& kind);
+    // (kind, family) of every placed widget, in placement order.
+    std::vector<std::pair<std::string, std::string>> configurations() const;
+    // Saves the placements (when they may be written); false when that failed.
+    bool save();
+    void quit();
+
+    const DesktopProgram& program() const { return program_; }
+
+    // Menu actions on the widget at `index` (placement order), for its menu and over the bus.
+    void resize(std::size_t index, WidgetFamily family);
+    void remove(std::size_t index);
+
+private:
+    void addWindow(DesktopPlacement placement);
+    WidgetWindow::Events windowEvents();
+    void showMenu(WidgetWindow& window, const GdkEvent* event);
+    void openCompanion();
+    std::size_t indexOf(const WidgetWindow& window) const;
+    GdkMonitor* monitorFor(const DesktopPlacement& placement) const;
+    void placeAll();
+    void watchContainers();
+    void containersChanged();
+    // Brings every window up to date and sets the timer for the next change.
+    void update();
+    void schedule(std::optional<foundation::Date> next, foundation::Date now);
+
+    static void onMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self);
+    static void onContainerChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer self);
+
+    const DesktopProgram& program_;
+    DesktopBackend backend_;
+    GtkApplication* application_;
+    host::LiveClock clock_;
+    std::optional<std::filesystem::path> placementsPath_;
+    bool mayWrite_ = true;
+    std::vector<std::unique_ptr<WidgetWindow>> windows_;
+    // Placements of widgets this bundle does not have (any more): kept and saved back, not shown.
+    DesktopPlacements unshown_;
+    std::map<std::string, host::TimelineState> timelines_;
+    std::unique_ptr<GalleryWindow> gallery_;
+    std::vector<GFileMonitor*> monitors_;
+    guint timer_ = 0;
+    guint settle_ = 0; // the pause that lets a burst of file changes end before reloading
+    GtkWidget* menu_ = nullptr;
+};
+
+} // namespace widgetkit::desktop

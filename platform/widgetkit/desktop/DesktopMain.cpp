@@ -1,0 +1,220 @@
+#include "platform/widgetkit/desktop/DesktopHost.h"
+#include "platform/widgetkit/desktop/DesktopOptions.h"
+#include "platform/widgetkit/desktop/DesktopProgram.h"
+
+#include <clocale>
+#include <csignal>
+#include <glib-unix.h>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace widgetkit::desktop {
+
+namespace {
+
+// What the session bus offers under the host's name, as a companion application asks the platform's
+// widget centre: reload every widget's timeline, or one kind's, and which widgets are placed.
+const char* const kInterfaceXml = R"(<node>
+  <interface name='%s'>
+    <method name='ReloadAllTimelines'/>
+    <method name='ReloadTimelines'><arg type='s' name='kind' direction='in'/></method>
+    <method name='GetCurrentConfigurations'><arg type='a(ss)' name='configurations' direction='out'/></method>
+  </interface>
+</node>)";
+
+struct Session {
+    const DesktopProgram& program;
+    DesktopBackend backend;
+    std::string backendNote;
+    bool clockFixed;
+    bool restoreGl; // GDK_GL was set for the toolkit's start only
+    std::unique_ptr<DesktopHost> host;
+    GDBusNodeInfo* bus = nullptr;
+    guint registration = 0;
+    GDBusConnection* connection = nullptr;
+};
+
+void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
+              GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+    auto* session = static_cast<Session*>(data);
+    DesktopHost& host = *session->host;
+    const std::string name = method;
+    if (name == "ReloadAllTimelines") {
+        host.reloadAll();
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else if (name == "ReloadTimelines") {
+        const gchar* kind = nullptr;
+        g_variant_get(parameters, "(&s)", &kind);
+        host.reload(kind);
+        g_dbus_method_invocation_return_value(invocation, nullptr);
+    } else if (name == "GetCurrentConfigurations") {
+        GVariantBuilder list;
+        g_variant_builder_init(&list, G_VARIANT_TYPE("a(ss)"));
+        for (const auto& [kind, family] : host.configurations()) {
+            g_variant_builder_add(&list, "(ss)", kind.c_str(), family.c_str());
+        }
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(a(ss))", &list));
+    } else {
+        g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD,
+                                              "no method %s", method);
+    }
+}
+
+const GDBusInterfaceVTable kVTable{&onMethod, nullptr, nullptr, {}};
+
+gboolean onStopSignal(gpointer data) {
+    static_cast<Session*>(data)->host->quit();
+    return G_SOURCE_REMOVE;
+}
+
+// The menu's actions, also offered on the bus (org.gtk.Actions) so scripts can do what a person does.
+void addActions(GtkApplication* application, Session& session) {
+    const auto add = [&](const char* name, const char* type, GCallback activated) {
+        GSimpleAction* action = g_simple_action_new(name, type != nullptr ? G_VARIANT_TYPE(type) : nullptr);
+        g_signal_connect(action, "activate", activated, &session);
+        g_action_map_add_action(G_ACTION_MAP(application), G_ACTION(action));
+        g_object_unref(action);
+    };
+    add("resize", "(us)", G_CALLBACK(+[](GSimpleAction*, GVariant* target, gpointer data) {
+            guint32 index = 0;
+            const gchar* family = nullptr;
+            g_variant_get(target, "(u&s)", &index, &family);
+            if (const std::optional<WidgetFamily> named = familyNamed(family)) {
+                static_cast<Session*>(data)->host->resize(index, *named);
+            }
+        }));
+    add("remove", "u", G_CALLBACK(+[](GSimpleAction*, GVariant* target, gpointer data) {
+            static_cast<Session*>(data)->host->remove(g_variant_get_uint32(target));
+        }));
+    add("add-widgets", nullptr, G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+            static_cast<Session*>(data)->host->openGallery();
+        }));
+    add("quit", nullptr, G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+            static_cast<Session*>(data)->host->quit();
+        }));
+}
+
+void onStartup(GApplication* application, gpointer data) {
+    auto* session = static_cast<Session*>(data);
+    if (session->restoreGl) {
+        g_unsetenv("GDK_GL"); // read when the display opened, just now
+    }
+    if (!session->backendNote.empty()) {
+        std::cerr << session->program.name << ": " << session->backendNote << std::endl;
+    }
+    session->host = std::make_unique<DesktopHost>(session->program, session->backend,
+                                                  GTK_APPLICATION(application), session->clockFixed);
+    addActions(GTK_APPLICATION(application), *session);
+    g_unix_signal_add(SIGTERM, &onStopSignal, session);
+    g_unix_signal_add(SIGINT, &onStopSignal, session);
+
+    session->connection = g_application_get_dbus_connection(application);
+    if (session->connection != nullptr) {
+        gchar* xml = g_strdup_printf(kInterfaceXml, session->program.applicationId.c_str());
+        session->bus = g_dbus_node_info_new_for_xml(xml, nullptr);
+        g_free(xml);
+        GError* error = nullptr;
+        session->registration = g_dbus_connection_register_object(
+            session->connection, g_application_get_dbus_object_path(application), session->bus->interfaces[0],
+            &kVTable, session, nullptr, &error);
+        if (session->registration == 0) {
+            std::cerr << session->program.name << ": cannot offer " << session->program.applicationId
+                      << " on the session bus: " << error->message << std::endl;
+            g_error_free(error);
+        }
+    }
+}
+
+void onShutdown(GApplication*, gpointer data) {
+    auto* session = static_cast<Session*>(data);
+    if (session->registration != 0) {
+        g_dbus_connection_unregister_object(session->connection, session->registration);
+    }
+    session->host.reset();
+}
+
+int onCommandLine(GApplication* application, GApplicationCommandLine* commandLine, gpointer data) {
+    auto* session = static_cast<Session*>(data);
+    gint argc = 0;
+    gchar** argv = g_application_command_line_get_arguments(commandLine, &argc);
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    g_strfreev(argv);
+    const ParsedDesktopOptions parsed = parseDesktopOptions(arguments);
+    if (!parsed.options) {
+        g_application_command_line_printerr(commandLine, "%s: %s\n", session->program.name.c_str(),
+                                            parsed.error.c_str());
+        return 2;
+    }
+    const DesktopOptions& options = *parsed.options;
+    const bool remote = g_application_command_line_get_is_remote(commandLine);
+    if (!remote) {
+        session->host->start(!options.add);
+        g_application_hold(application);
+    }
+    if (options.add) {
+        std::string problem;
+        if (!session->host->add(options.add->kind, options.add->family, problem)) {
+            g_application_command_line_printerr(commandLine, "%s: %s\n", session->program.name.c_str(),
+                                                problem.c_str());
+            if (!remote) {
+                g_application_release(application); // a first start asked for nothing it can do
+            }
+            return 2;
+        }
+    } else if (remote && !options.session) {
+        session->host->openGallery();
+    }
+    return 0;
+}
+
+} // namespace
+
+int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const ParsedDesktopOptions parsed = parseDesktopOptions(arguments);
+    if (!parsed.options) {
+        std::cerr << program.name << ": " << parsed.error << "\n\n" << desktopUsage(program.name);
+        return 2;
+    }
+    if (parsed.options->help) {
+        std::cout << desktopUsage(program.name);
+        return 0;
+    }
+    if (parsed.options->version) {
+        std::cout << program.name << '\n';
+        return 0;
+    }
+    if (parsed.options->now) {
+        foundation::fixClock(*parsed.options->now);
+    }
+    // Messages follow the user's language; numbers keep the C conventions.
+    gtk_disable_setlocale();
+    std::setlocale(LC_CTYPE, "");
+
+    // Widgets are drawn with Cairo in software; without this, GDK sets up OpenGL at start, which on a
+    // machine without a GPU driver maps Mesa's software rasterizer and LLVM: 45 MB resident for nothing.
+    // Only for the toolkit's start: applications the host opens get the user's environment.
+    const bool glSetByUser = g_getenv("GDK_GL") != nullptr;
+    if (!glSetByUser) {
+        g_setenv("GDK_GL", "disable", TRUE);
+    }
+    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser,
+                    nullptr};
+    session.backend = chooseDesktopBackend(session.backendNote);
+
+    GtkApplication* application =
+        gtk_application_new(program.applicationId.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+    g_signal_connect(application, "startup", G_CALLBACK(&onStartup), &session);
+    g_signal_connect(application, "shutdown", G_CALLBACK(&onShutdown), &session);
+    g_signal_connect(application, "command-line", G_CALLBACK(&onCommandLine), &session);
+    const int status = g_application_run(G_APPLICATION(application), argc, argv);
+    g_object_unref(application);
+    if (session.bus != nullptr) {
+        g_dbus_node_info_unref(session.bus);
+    }
+    return status;
+}
+
+} // namespace widgetkit::desktop

@@ -1,0 +1,233 @@
+#include "platform/widgetkit/desktop/WidgetWindow.h"
+
+#include "platform/render/Painter.h"
+#include "platform/widgetkit/canvas/WidgetMetrics.h"
+
+#include <cmath>
+#include <gtk-layer-shell.h>
+
+namespace widgetkit::desktop {
+
+namespace {
+
+// How far the pointer moves before a press is a drag rather than a click.
+constexpr double kDragThreshold = 4;
+
+int whole(double points) {
+    return static_cast<int>(std::ceil(points));
+}
+
+} // namespace
+
+WidgetWindow::WidgetWindow(DesktopPlacement placement, DesktopBackend backend, Events events)
+    : placement_(std::move(placement)), backend_(backend), events_(std::move(events)) {
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(window_);
+    gtk_window_set_title(window, placement_.kind.c_str());
+    gtk_window_set_decorated(window, FALSE);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_widget_set_app_paintable(window_, TRUE);
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) {
+        gtk_widget_set_visual(window_, visual);
+    }
+    gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+
+    switch (backend_) {
+    case DesktopBackend::layerShell:
+        gtk_layer_init_for_window(window);
+        gtk_layer_set_namespace(window, "widgets");
+        gtk_layer_set_layer(window, GTK_LAYER_SHELL_LAYER_BOTTOM);
+        gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+        gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
+        gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
+        break;
+    case DesktopBackend::x11:
+        // A desktop window: window managers keep it below the others and out of the taskbar, pager
+        // and switcher; the states say the same to those that read them rather than the type.
+        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DESKTOP);
+        gtk_window_set_keep_below(window, TRUE);
+        gtk_window_stick(window);
+        gtk_window_set_skip_taskbar_hint(window, TRUE);
+        gtk_window_set_skip_pager_hint(window, TRUE);
+        gtk_window_set_accept_focus(window, FALSE);
+        gtk_window_set_focus_on_map(window, FALSE);
+        break;
+    case DesktopBackend::plain:
+        gtk_window_set_skip_taskbar_hint(window, TRUE);
+        gtk_window_set_skip_pager_hint(window, TRUE);
+        break;
+    }
+    applySize();
+
+    g_signal_connect(window_, "draw", G_CALLBACK(&WidgetWindow::onDraw), this);
+    g_signal_connect(window_, "button-press-event", G_CALLBACK(&WidgetWindow::onPress), this);
+    g_signal_connect(window_, "motion-notify-event", G_CALLBACK(&WidgetWindow::onMotion), this);
+    g_signal_connect(window_, "button-release-event", G_CALLBACK(&WidgetWindow::onRelease), this);
+    g_signal_connect(window_, "notify::scale-factor", G_CALLBACK(&WidgetWindow::onScale), this);
+}
+
+WidgetWindow::~WidgetWindow() {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(window_);
+}
+
+void WidgetWindow::showOn(GdkMonitor* monitor) {
+    monitor_ = monitor;
+    if (backend_ == DesktopBackend::layerShell) {
+        // A layer surface takes its output when it is mapped: hide and show to move it there.
+        const bool visible = gtk_widget_get_visible(window_);
+        if (visible) {
+            gtk_widget_hide(window_);
+        }
+        gtk_layer_set_monitor(GTK_WINDOW(window_), monitor);
+    }
+    applyPosition();
+    gtk_widget_show(window_);
+    if (backend_ != DesktopBackend::layerShell) {
+        applyPosition(); // some window managers place a window anew when it is mapped
+    }
+}
+
+void WidgetWindow::setFamily(WidgetFamily family) {
+    placement_.family = family;
+    applySize();
+    needsLayout = true;
+}
+
+void WidgetWindow::show(swiftui::DisplayList list) {
+    list_ = std::move(list);
+    needsLayout = false;
+    gtk_widget_queue_draw(window_);
+}
+
+void WidgetWindow::applySize() {
+    const swiftui::Size size = WidgetMetrics::size(placement_.family);
+    gtk_widget_set_size_request(window_, whole(size.width), whole(size.height));
+    gtk_window_resize(GTK_WINDOW(window_), whole(size.width), whole(size.height));
+}
+
+void WidgetWindow::applyPosition() {
+    if (backend_ == DesktopBackend::layerShell) {
+        gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_LEFT, placement_.x);
+        gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_TOP, placement_.y);
+        return;
+    }
+    GdkRectangle area{0, 0, 0, 0};
+    if (monitor_ != nullptr) {
+        gdk_monitor_get_geometry(monitor_, &area);
+    }
+    gtk_window_move(GTK_WINDOW(window_), area.x + placement_.x, area.y + placement_.y);
+}
+
+gboolean WidgetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+    auto* widget = static_cast<WidgetWindow*>(self);
+    // The window's pixels start transparent: the list paints the rounded widget and nothing else.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    // The context is in points at the monitor's scale already: the list plays straight onto it.
+    render::paintDisplayList(cr, widget->list_);
+    return TRUE;
+}
+
+gboolean WidgetWindow::onPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+    auto* widget = static_cast<WidgetWindow*>(self);
+    if (event->type != GDK_BUTTON_PRESS) {
+        return TRUE; // double and triple clicks are two and three clicks here
+    }
+    if (event->button == GDK_BUTTON_SECONDARY) {
+        if (widget->events_.menu) {
+            widget->events_.menu(*widget, reinterpret_cast<const GdkEvent*>(event));
+        }
+        return TRUE;
+    }
+    if (event->button == GDK_BUTTON_PRIMARY) {
+        widget->drag_ = Drag{event->x_root,        event->y_root,        event->x, event->y,
+                             widget->placement_.x, widget->placement_.y, false};
+    }
+    return TRUE;
+}
+
+gboolean WidgetWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+    auto* widget = static_cast<WidgetWindow*>(self);
+    if (!widget->drag_) {
+        return FALSE;
+    }
+    Drag& drag = *widget->drag_;
+    if (widget->backend_ == DesktopBackend::layerShell) {
+        // A layer surface does not know where it is on the screen; the pointer's place in it says how
+        // far the surface has still to go.
+        const double dx = event->x - drag.pressX;
+        const double dy = event->y - drag.pressY;
+        if (!drag.moved && std::hypot(dx, dy) < kDragThreshold) {
+            return TRUE;
+        }
+        drag.moved = true;
+        widget->placement_.x += static_cast<int>(std::lround(dx));
+        widget->placement_.y += static_cast<int>(std::lround(dy));
+    } else {
+        const double dx = event->x_root - drag.startRootX;
+        const double dy = event->y_root - drag.startRootY;
+        if (!drag.moved && std::hypot(dx, dy) < kDragThreshold) {
+            return TRUE;
+        }
+        drag.moved = true;
+        widget->placement_.x = drag.startX + static_cast<int>(std::lround(dx));
+        widget->placement_.y = drag.startY + static_cast<int>(std::lround(dy));
+    }
+    widget->applyPosition();
+    return TRUE;
+}
+
+gboolean WidgetWindow::onRelease(GtkWidget*, GdkEventButton* event, gpointer self) {
+    auto* widget = static_cast<WidgetWindow*>(self);
+    if (event->button != GDK_BUTTON_PRIMARY || !widget->drag_) {
+        return TRUE;
+    }
+    const bool moved = widget->drag_->moved;
+    widget->drag_.reset();
+    if (moved) {
+        widget->finishDrag();
+    } else if (widget->events_.clicked) {
+        widget->events_.clicked(*widget);
+    }
+    return TRUE;
+}
+
+// A widget dragged onto another monitor belongs to that one now, at its place there.
+void WidgetWindow::finishDrag() {
+    if (backend_ != DesktopBackend::layerShell && monitor_ != nullptr) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor_, &area);
+        const int rootX = area.x + placement_.x;
+        const int rootY = area.y + placement_.y;
+        const swiftui::Size size = WidgetMetrics::size(placement_.family);
+        GdkMonitor* landed = gdk_display_get_monitor_at_point(
+            gdk_display_get_default(), rootX + whole(size.width) / 2, rootY + whole(size.height) / 2);
+        if (landed != nullptr && landed != monitor_) {
+            GdkRectangle other;
+            gdk_monitor_get_geometry(landed, &other);
+            monitor_ = landed;
+            placement_.x = rootX - other.x;
+            placement_.y = rootY - other.y;
+        }
+    }
+    if (monitor_ != nullptr) {
+        const std::string name = monitorName(monitor_);
+        if (!name.empty()) {
+            placement_.monitor = name;
+        }
+    }
+    if (events_.moved) {
+        events_.moved(*this);
+    }
+}
+
+void WidgetWindow::onScale(GObject*, GParamSpec*, gpointer self) {
+    // The same list at the new scale: points do not change, only the pixels a point covers.
+    gtk_widget_queue_draw(static_cast<WidgetWindow*>(self)->window_);
+}
+
+} // namespace widgetkit::desktop

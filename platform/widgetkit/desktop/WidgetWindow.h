@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/foundation/Date.h"
+#include "platform/swiftui/DisplayList.h"
+#include "platform/widgetkit/desktop/DesktopBackend.h"
+#include "platform/widgetkit/desktop/DesktopPlacement.h"
+#include "platform/widgetkit/desktop/MonitorName.h"
+
+#include <functional>
+#include <gtk/gtk.h>
+#include <optional>
+
+namespace widgetkit::desktop {
+
+// One placed widget's window: exactly the widget's size in points, transparent around its rounded
+// shape, on the desktop below other windows. It shows the display list it was last given, played onto
+// the window at the monitor's scale. Dragging moves it; a plain click and a right-click are handed on.
+class WidgetWindow {
+public:
+    struct Events {
+        std::function<void(WidgetWindow&)> moved;   // a drag ended: the placement has its new place
+        std::function<void(WidgetWindow&)> clicked; // pressed and released without moving
+        std::function<void(WidgetWindow&, const GdkEvent*)> menu;
+    };
+
+    WidgetWindow(DesktopPlacement placement, DesktopBackend backend, Events events);
+    ~WidgetWindow();
+    WidgetWindow(const WidgetWindow&) = delete;
+    WidgetWindow& operator=(const WidgetWindow&) = delete;
+
+    const DesktopPlacement& placement() const { return placement_; }
+    GtkWindow* window() const { return GTK_WINDOW(window_); }
+
+    // Puts the window on `monitor` at the placement's position (the saved monitor, or the one shown
+    // instead when it is missing: the placement keeps naming the saved one) and shows it.
+    void showOn(GdkMonitor* monitor);
+    // Another size: the window takes it at once; the content follows with the next list.
+    void setFamily(WidgetFamily family);
+    void show(swiftui::DisplayList list);
+
+    // When a text it shows next reads differently; kept by the host.
+    std::optional<foundation::Date> elapsedChange;
+    bool needsLayout = true;
+
+private:
+    static gboolean onDraw(GtkWidget*, cairo_t* cr, gpointer self);
+    static gboolean onPress(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
+    static gboolean onRelease(GtkWidget*, GdkEventButton* event, gpointer self);
+    static void onScale(GObject*, GParamSpec*, gpointer self);
+
+    void applySize();
+    void applyPosition();
+    void finishDrag();
+
+    DesktopPlacement placement_;
+    DesktopBackend backend_;
+    Events events_;
+    GtkWidget* window_ = nullptr;
+    GdkMonitor* monitor_ = nullptr;
+    swiftui::DisplayList list_;
+
+    struct Drag {
+        double startRootX = 0, startRootY = 0; // the pointer on the screen when pressed (X11)
+        double pressX = 0, pressY = 0;         // the pointer in the window when pressed
+        int startX = 0, startY = 0;            // the placement's position when pressed
+        bool moved = false;
+    };
+    std::optional<Drag> drag_;
+};
+
+} // namespace widgetkit::desktop

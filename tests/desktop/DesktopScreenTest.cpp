@@ -1,0 +1,425 @@
+// The desktop host on real display servers: Xvfb for X11, headless sway for Wayland. Each case places
+// widgets, starts the host, and compares what the screen shows with `tessaro-widgets render` of the same
+// widget, size, data and clock, by the widget reference test's tolerance. A display server that does
+// not start fails the case: it is never skipped.
+#include "tests/data/SnapshotDocuments.h"
+#include "tests/desktop/DisplaySession.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+namespace tessaro::desktop_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using render::testing::DecodedImage;
+
+constexpr int kChannelTolerance = 32;
+constexpr double kShareTolerance = 0.002;
+// Generous: how long a busy machine may take to show something. Nothing is measured against it.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// 1 hr, 4 min 20 s after the file's update: the footer reads the same for 40 s.
+const std::string kNow = "2026-10-15T10:34:20.000Z";
+
+std::string bin(const std::string& program) {
+    return std::string(TESSARO_BIN_DIR) + "/" + program;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string document(double total) {
+    nlohmann::ordered_json file = testing_support::fullDocument();
+    file["total"] = total;
+    file["categories"][0]["total"] = total - 874;
+    return file.dump();
+}
+
+struct Placed {
+    std::string kind;
+    std::string family;
+    std::string monitor;
+    int x;
+    int y;
+};
+
+std::string placements(const std::vector<Placed>& widgets) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Placed& each : widgets) {
+        list.push_back({{"kind", each.kind},
+                        {"family", each.family},
+                        {"monitor", each.monitor},
+                        {"x", each.x},
+                        {"y", each.y}});
+    }
+    return nlohmann::json{{"widgets", list}}.dump();
+}
+
+// One premultiplied pixel laid over an opaque one.
+std::uint32_t over(std::uint32_t top, std::uint32_t ground) {
+    const std::uint32_t alpha = top >> 24;
+    std::uint32_t result = 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+        const std::uint32_t value =
+            ((top >> shift) & 0xFF) + ((ground >> shift) & 0xFF) * (255 - alpha) / 255;
+        result |= std::min<std::uint32_t>(value, 255) << shift;
+    }
+    return result;
+}
+
+// The share of the reference's pixels that differ on screen, the reference laid over the desktop's
+// ground (its colour in the screen's last corner, where no widget is).
+double mismatch(const DecodedImage& screen, const DecodedImage& reference, int left, int top) {
+    const std::uint32_t ground = screen.at(screen.width - 1, screen.height - 1);
+    std::size_t differing = 0;
+    for (int y = 0; y < reference.height; ++y) {
+        for (int x = 0; x < reference.width; ++x) {
+            const int sx = left + x;
+            const int sy = top + y;
+            if (sx >= screen.width || sy >= screen.height) {
+                ++differing;
+                continue;
+            }
+            const std::uint32_t a = screen.at(sx, sy);
+            const std::uint32_t b = over(reference.at(x, y), ground);
+            for (int shift : {0, 8, 16}) {
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kChannelTolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    return double(differing) / double(reference.pixels.size());
+}
+
+class DesktopFixture {
+public:
+    DesktopFixture(Display display, int scale) : session(display, scale) {}
+
+    DecodedImage reference(const std::string& kind, const std::string& family, const std::string& now) {
+        const fs::path file = session.home() / ("reference-" + kind + family + now + ".png");
+        ChildProcess::Options options =
+            session.options("/dev/null", (session.home() / "render.log").string());
+        options.user.reset();
+        const int code = runToEnd({bin("tessaro-widgets"), "render", kind, family, "-o", file.string(),
+                                   "--scale", std::to_string(session.scale()), "--now", now},
+                                  options);
+        EXPECT_EQ(code, 0) << readAll(session.home() / "render.log");
+        auto image = render::testing::readPng(file.string());
+        return image ? *image : DecodedImage{};
+    }
+
+    void startHost(std::vector<std::string> arguments = {"--now", kNow}) {
+        arguments.insert(arguments.begin(), bin("tessaro-desktop"));
+        host = std::make_unique<ChildProcess>(
+            arguments, session.options((session.home() / "host.out").string(), hostLog().string()));
+    }
+
+    fs::path hostLog() const { return session.home() / "host.err"; }
+
+    // Polls the screen until `check` holds of it, or patience runs out; the last screen's answer.
+    bool waitForScreen(const std::function<bool(const DecodedImage&)>& check,
+                       const std::string& output = "") {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (const auto screen = session.screenshot(output); screen && check(*screen)) {
+                return true;
+            }
+            if (host && !host->running()) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return false;
+    }
+
+    bool shows(const DecodedImage& reference, int x, int y, const std::string& output = "") {
+        const int s = session.scale();
+        double last = 1;
+        DecodedImage lastScreen;
+        const bool seen = waitForScreen(
+            [&](const DecodedImage& screen) {
+                lastScreen = screen;
+                last = mismatch(screen, reference, x * s, y * s);
+                return last <= kShareTolerance;
+            },
+            output);
+        if (!seen) {
+            ADD_FAILURE() << "the screen differs from the reference in " << last * 100
+                          << " % of the widget's pixels\n"
+                          << readAll(hostLog());
+            dumpScreen(lastScreen);
+            dumpScreen(reference, "-reference");
+        }
+        return seen;
+    }
+
+    bool hidden(const DecodedImage& reference, int x, int y) {
+        const int s = session.scale();
+        return waitForScreen(
+            [&](const DecodedImage& screen) { return mismatch(screen, reference, x * s, y * s) > 0.5; });
+    }
+
+    // What the placements file says, once it says what `check` wants (or patience ran out).
+    nlohmann::json placementsOnceThey(const std::function<bool(const nlohmann::json&)>& check) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        nlohmann::json last;
+        while (std::chrono::steady_clock::now() < deadline) {
+            last = nlohmann::json::parse(readAll(session.placementsFile()), nullptr, false);
+            if (check(last)) {
+                return last;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return last;
+    }
+
+    int run(const std::vector<std::string>& argv, const std::string& out = "/dev/null") {
+        return runToEnd(argv, session.options(out, (session.home() / "run.err").string()));
+    }
+
+    int gdbus(const std::string& method, const std::vector<std::string>& arguments = {},
+              const std::string& out = "/dev/null") {
+        std::vector<std::string> argv{
+            "gdbus",    "call", "--session", "--dest", "tessaro.Widgets", "--object-path", "/tessaro/Widgets",
+            "--method", method};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return run(argv, out);
+    }
+
+    // The screen of a failed case, as PNG, beside the tests: <build>/bin/desktop-failures/.
+    void dumpScreen(DecodedImage screen, const std::string& suffix = "") {
+        const fs::path folder = fs::path(TESSARO_BIN_DIR) / "desktop-failures";
+        fs::create_directories(folder);
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(screen.pixels.data()), CAIRO_FORMAT_ARGB32, screen.width,
+            screen.height, screen.width * 4);
+        cairo_surface_write_to_png(surface, (folder / (name + suffix + ".png")).c_str());
+        cairo_surface_destroy(surface);
+    }
+
+    DisplaySession session;
+    std::unique_ptr<ChildProcess> host;
+};
+
+struct ScreenCase {
+    const char* name;
+    Display display;
+    int scale;
+    std::function<void(DesktopFixture&)> run;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScreenCase& screenCase) {
+    return out << screenCase.name;
+}
+
+class DesktopScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(DesktopScreen, ShowsWhatRenderDraws) {
+    DesktopFixture fixture(GetParam().display, GetParam().scale);
+    ASSERT_EQ(fixture.session.problem(), "");
+    fixture.session.write(fixture.session.containerFile(), document(2597.26));
+    GetParam().run(fixture);
+}
+
+const std::string kPrimaryX11 = "screen";
+const std::string kPrimaryWayland = "HEADLESS-1";
+
+std::string primary(const DesktopFixture& fixture) {
+    return fixture.session.display() == Display::x11 ? kPrimaryX11 : kPrimaryWayland;
+}
+
+void placedAtSavedPosition(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroTotal", "systemMedium", primary(f), 40, 60},
+                                {"TessaroSources", "systemLarge", primary(f), 420, 30}}));
+    f.startHost();
+    EXPECT_TRUE(f.shows(f.reference("TessaroTotal", "medium", kNow), 40, 60));
+    EXPECT_TRUE(f.shows(f.reference("TessaroSources", "large", kNow), 420, 30));
+}
+
+void missingMonitorShowsOnPrimary(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroCategories", "systemMedium", "DP-9", 100, 100}}));
+    f.startHost();
+    EXPECT_TRUE(f.shows(f.reference("TessaroCategories", "medium", kNow), 100, 100));
+    f.host->signal(SIGTERM);
+    EXPECT_EQ(f.host->wait(kPatience), 0);
+    EXPECT_EQ(nlohmann::json::parse(readAll(f.session.placementsFile()))["widgets"][0]["monitor"], "DP-9");
+}
+
+void secondMonitorOnly(DesktopFixture& f) {
+    ASSERT_EQ(f.session.swaymsg("create_output"), 0);
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroCategories", "systemMedium", "HEADLESS-2", 30, 50}}));
+    f.startHost();
+    EXPECT_TRUE(f.shows(f.reference("TessaroCategories", "medium", kNow), 30, 50, "HEADLESS-2"));
+}
+
+void belowANormalWindowAndSecondStart(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroCategories", "systemMedium", primary(f), 40, 40}}));
+    f.startHost();
+    const DecodedImage widget = f.reference("TessaroCategories", "medium", kNow);
+    ASSERT_TRUE(f.shows(widget, 40, 40));
+    // A second start asks the first to open the gallery, a normal window, and ends at once.
+    EXPECT_EQ(f.run({bin("tessaro-desktop")}), 0);
+    EXPECT_TRUE(f.hidden(widget, 40, 40)) << "the gallery did not cover the widget";
+    EXPECT_TRUE(f.host->running());
+}
+
+void fileReplaced(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroCategories", "systemMedium", primary(f), 40, 40}}));
+    f.startHost();
+    ASSERT_TRUE(f.shows(f.reference("TessaroCategories", "medium", kNow), 40, 40));
+    f.session.replace(f.session.containerFile(), document(4321.5));
+    EXPECT_TRUE(f.shows(f.reference("TessaroCategories", "medium", kNow), 40, 40));
+}
+
+void clockTurnsTheMinute(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroTotal", "systemMedium", primary(f), 40, 40}}));
+    // Five seconds after start the footer reads "1 hr, 5 min ago", where it read "1 hr, 4 min ago".
+    f.startHost({"--now", "2026-10-15T10:34:55.000Z"});
+    EXPECT_TRUE(f.shows(f.reference("TessaroTotal", "medium", "2026-10-15T10:35:10.000Z"), 40, 40));
+}
+
+void busReload(DesktopFixture& f) {
+    // The file is reached through a link, so replacing it where it lives is not seen in the container:
+    // only the bus request makes the host read it again.
+    const fs::path elsewhere = f.session.home() / "data/elsewhere/widget.json";
+    f.session.write(elsewhere, document(2597.26));
+    fs::remove(f.session.containerFile());
+    fs::create_symlink(elsewhere, f.session.containerFile());
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroCategories", "systemMedium", primary(f), 40, 40}}));
+    f.startHost();
+    ASSERT_TRUE(f.shows(f.reference("TessaroCategories", "medium", kNow), 40, 40));
+    f.session.replace(elsewhere, document(4321.5));
+    const DecodedImage updated = f.reference("TessaroCategories", "medium", kNow);
+    EXPECT_EQ(f.gdbus("tessaro.Widgets.ReloadTimelines", {"TessaroCategories"}), 0);
+    EXPECT_TRUE(f.shows(updated, 40, 40));
+    const fs::path out = f.session.home() / "configurations.txt";
+    EXPECT_EQ(f.gdbus("tessaro.Widgets.GetCurrentConfigurations", {}, out.string()), 0);
+    EXPECT_EQ(readAll(out), "([('TessaroCategories', 'systemMedium')],)\n");
+}
+
+void x11WindowTypeAndState(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroTotal", "systemSmall", primary(f), 40, 40}}));
+    f.startHost();
+    ASSERT_TRUE(f.shows(f.reference("TessaroTotal", "small", kNow), 40, 40));
+    const fs::path out = f.session.home() / "xprop.txt";
+    EXPECT_EQ(f.run({"xprop", "-name", "TessaroTotal", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"}, out.string()),
+              0);
+    const std::string properties = readAll(out);
+    EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_DESKTOP"), std::string::npos) << properties;
+    for (const char* state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                              "_NET_WM_STATE_SKIP_PAGER"}) {
+        EXPECT_NE(properties.find(state), std::string::npos) << state << "\n" << properties;
+    }
+}
+
+void unreadablePlacements(DesktopFixture& f) {
+    f.session.write(f.session.placementsFile(), "{\"widgets\": [ {\"kind\": 3");
+    f.startHost();
+    // It starts with none (and so opens the gallery), keeps the file aside and says so once.
+    fs::path kept = f.session.placementsFile();
+    kept += ".bad";
+    EXPECT_TRUE(f.waitForScreen([&](const DecodedImage&) { return fs::exists(kept); }));
+    EXPECT_EQ(readAll(kept), "{\"widgets\": [ {\"kind\": 3");
+    EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroTotal", "small"}), 0);
+    f.host->signal(SIGTERM);
+    EXPECT_EQ(f.host->wait(kPatience), 0);
+    const nlohmann::json saved = nlohmann::json::parse(readAll(f.session.placementsFile()), nullptr, false);
+    ASSERT_TRUE(saved.is_object());
+    EXPECT_EQ(saved["widgets"].size(), 1U);
+    const std::string log = readAll(f.hostLog());
+    EXPECT_NE(log.find("kept as"), std::string::npos) << log;
+    EXPECT_EQ(log.find("kept as"), log.rfind("kept as")) << log;
+}
+
+void driven(DesktopFixture& f) {
+    // Placed from a script (the first start becomes the host, and opens no gallery), dragged with the
+    // pointer, changed by the menu's actions over the bus, then SIGTERM.
+    f.startHost({"--now", kNow, "--add", "TessaroTotal", "small"});
+    const auto placed = [](std::size_t count) {
+        return [count](const nlohmann::json& file) {
+            return file.is_object() && file["widgets"].size() == count;
+        };
+    };
+    f.placementsOnceThey(placed(1));
+    EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroTotal", "huge"}), 2);
+    EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroSources", "medium"}), 0);
+    nlohmann::json file = f.placementsOnceThey(placed(2));
+    ASSERT_EQ(file["widgets"].size(), 2U);
+    const int x = file["widgets"][0]["x"];
+    const int y = file["widgets"][0]["y"];
+    ASSERT_TRUE(f.shows(f.reference("TessaroTotal", "small", kNow), x, y));
+
+    if (f.session.display() == Display::x11) {
+        const std::string from[2] = {std::to_string(x + 80), std::to_string(y + 80)};
+        const std::string to[2] = {std::to_string(x + 180), std::to_string(y + 140)};
+        EXPECT_EQ(f.run({"xdotool", "mousemove", from[0], from[1], "mousedown", "1", "mousemove",
+                         std::to_string(x + 120), std::to_string(y + 100), "mousemove", to[0], to[1],
+                         "mouseup", "1"}),
+                  0);
+        file = f.placementsOnceThey(
+            [&](const nlohmann::json& saved) { return saved["widgets"][0]["x"] == x + 100; });
+        EXPECT_EQ(file["widgets"][0]["x"], x + 100);
+        EXPECT_EQ(file["widgets"][0]["y"], y + 60);
+    }
+
+    EXPECT_EQ(f.gdbus("org.gtk.Actions.Activate", {"resize", "[<(uint32 1, 'large')>]", "{}"}), 0);
+    file = f.placementsOnceThey(
+        [](const nlohmann::json& saved) { return saved["widgets"][1]["family"] == "systemLarge"; });
+    EXPECT_EQ(file["widgets"][1]["family"], "systemLarge");
+    EXPECT_EQ(f.gdbus("org.gtk.Actions.Activate", {"remove", "[<uint32 0>]", "{}"}), 0);
+    file = f.placementsOnceThey(placed(1));
+    ASSERT_EQ(file["widgets"].size(), 1U);
+    EXPECT_EQ(file["widgets"][0]["kind"], "TessaroSources");
+
+    f.host->signal(SIGTERM);
+    EXPECT_EQ(f.host->wait(kPatience), 0);
+    EXPECT_EQ(nlohmann::json::parse(readAll(f.session.placementsFile()))["widgets"].size(), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DesktopScreen,
+    ::testing::Values(ScreenCase{"X11PlacedAtSavedPosition", Display::x11, 1, placedAtSavedPosition},
+                      ScreenCase{"WaylandPlacedAtSavedPosition", Display::wayland, 1, placedAtSavedPosition},
+                      ScreenCase{"X11Scale2", Display::x11, 2, placedAtSavedPosition},
+                      ScreenCase{"WaylandScale2", Display::wayland, 2, placedAtSavedPosition},
+                      ScreenCase{"WaylandSecondMonitorOnly", Display::wayland, 1, secondMonitorOnly},
+                      ScreenCase{"WaylandMissingMonitor", Display::wayland, 1, missingMonitorShowsOnPrimary},
+                      ScreenCase{"X11BelowNormalWindow", Display::x11, 1, belowANormalWindowAndSecondStart},
+                      ScreenCase{"WaylandBelowNormalWindow", Display::wayland, 1,
+                                 belowANormalWindowAndSecondStart},
+                      ScreenCase{"WaylandFileReplaced", Display::wayland, 1, fileReplaced},
+                      ScreenCase{"X11ClockTurnsTheMinute", Display::x11, 1, clockTurnsTheMinute},
+                      ScreenCase{"X11BusReload", Display::x11, 1, busReload},
+                      ScreenCase{"X11WindowTypeAndState", Display::x11, 1, x11WindowTypeAndState},
+                      ScreenCase{"X11UnreadablePlacements", Display::x11, 1, unreadablePlacements},
+                      ScreenCase{"X11Driven", Display::x11, 1, driven},
+                      ScreenCase{"WaylandDriven", Display::wayland, 1, driven}),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessaro::desktop_testing

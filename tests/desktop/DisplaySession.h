@@ -1,0 +1,71 @@
+#pragma once
+
+// A desktop for one test: a display server (Xvfb, or headless sway under an unprivileged user), a
+// session bus, and the folders a user has, all owned by the user the host runs as. Everything is
+// stopped and removed when the value ends. A display server that does not start fails the test.
+
+#include "tests/desktop/ChildProcess.h"
+#include "tests/render/support/PngImage.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaro::desktop_testing {
+
+enum class Display { x11, wayland };
+
+class DisplaySession {
+public:
+    // `scale`: the pixels a point (X11: GDK_SCALE; Wayland: the output's scale).
+    DisplaySession(Display display, int scale);
+    ~DisplaySession();
+    DisplaySession(const DisplaySession&) = delete;
+    DisplaySession& operator=(const DisplaySession&) = delete;
+
+    Display display() const { return display_; }
+    int scale() const { return scale_; }
+    // Empty when the server or the bus did not come up, else nothing.
+    const std::string& problem() const { return problem_; }
+
+    // The folder the session's files live in: config/, data/, and logs.
+    const std::filesystem::path& home() const { return home_; }
+    std::filesystem::path placementsFile() const;
+    std::filesystem::path containerFile() const; // widget.json in the group container
+
+    // How programs run in the session: environment, user.
+    ChildProcess::Options options(const std::string& out = "/dev/null",
+                                  const std::string& err = "/dev/null") const;
+
+    // Writes a file as the session's user would (owned by it).
+    void write(const std::filesystem::path& path, const std::string& contents) const;
+    // Replaces a file as the companion does: a temporary beside it, renamed over it.
+    void replace(const std::filesystem::path& path, const std::string& contents) const;
+
+    // The whole of an output (Wayland: by name; X11: the screen), as premultiplied ARGB.
+    std::optional<render::testing::DecodedImage> screenshot(const std::string& output = "") const;
+
+    // Wayland only: swaymsg with these words; its exit code.
+    int swaymsg(const std::string& command) const;
+
+private:
+    void startX11();
+    void startWayland();
+    void startBus();
+    bool waitFor(const std::filesystem::path& socket) const;
+
+    Display display_;
+    int scale_;
+    std::string problem_;
+    std::filesystem::path home_;
+    std::optional<uid_t> user_;
+    std::string x11Display_;
+    std::string swaySocket_;
+    std::string busAddress_;
+    std::unique_ptr<ChildProcess> server_;
+    std::unique_ptr<ChildProcess> bus_;
+};
+
+} // namespace tessaro::desktop_testing
