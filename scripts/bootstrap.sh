@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libplist-dev libicu-dev libcli11-dev
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
+  locales
 )
 
 missing=()
@@ -18,7 +19,9 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# The locales the language tests run under (gettext and ICU both need the system to know them).
 if [ ${#missing[@]} -eq 0 ]; then
+  bash "$(dirname "$0")/generate-locales.sh"
   exit 0
 fi
 
@@ -29,3 +32,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+bash "$(dirname "$0")/generate-locales.sh"
