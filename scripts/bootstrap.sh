@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libplist-dev libicu-dev libcli11-dev
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
-  locales fonts-noto-cjk fonts-noto-core fonts-noto-ui-core
+  locales fonts-noto-cjk fonts-noto-ui-core
 )
 
 missing=()

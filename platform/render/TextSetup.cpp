@@ -87,11 +87,13 @@ const std::string& userLanguage() {
     return language;
 }
 
-// The face, then one face for each script Inter lacks, named so that fallback neither depends on the
-// order fonts were installed in nor lands on a serif, looped or Rashi face of the script (without the
-// system's rules fontconfig has no notion of "sans"). The shared CJK font's variant follows the user's
-// language, so Han characters take the forms that language writes; fontconfig still searches every
-// other font after these.
+// The face, then one face for each script Inter lacks (fonts-noto-cjk, fonts-noto-ui-core, and DejaVu
+// Sans for Hebrew), named so that fallback neither depends on the order fonts were installed in nor
+// lands on a serif, looped or Rashi face of the script (without the system's rules fontconfig has no
+// notion of "sans"). The UI faces keep line heights close to Inter's. The shared CJK font's variant
+// follows the user's language, so Han characters take the forms that language writes. Fontconfig
+// still searches every other font after these. Each family named makes every fallback sort dearer
+// (about a fifth of a gallery run's instructions for these five), so the list stays this short.
 const char* fontFamilies() {
     static const std::string families = [] {
         const std::string& language = userLanguage();
@@ -108,8 +110,7 @@ const char* fontFamilies() {
         } else if (startsWith("zh")) {
             cjk = "Noto Sans CJK SC";
         }
-        return "Inter," + cjk +
-               ",Noto Sans Arabic UI,Noto Sans Hebrew,Noto Sans Devanagari UI,Noto Sans Thai UI";
+        return "Inter," + cjk + ",Noto Sans Arabic UI,DejaVu Sans,Noto Sans Devanagari UI,Noto Sans Thai UI";
     }();
     return families.c_str();
 }

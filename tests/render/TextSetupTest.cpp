@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Script{"ChineseSimplified", "本月合计 示例数据 预算", "Noto Sans CJK JP"},
                       Script{"ChineseTraditional", "本月總計 範例資料 預算", "Noto Sans CJK JP"},
                       Script{"Arabic", "إجمالي الشهر بيانات تجريبية", "Noto Sans Arabic UI"},
-                      Script{"Hebrew", "סה״כ חודשי נתוני דוגמה", "Noto Sans Hebrew"},
+                      Script{"Hebrew", "סה״כ חודשי נתוני דוגמה", "DejaVu Sans"},
                       Script{"Devanagari", "मासिक कुल नमूना डेटा", "Noto Sans Devanagari UI"},
                       Script{"Thai", "ยอดรวมรายเดือน ข้อมูลตัวอย่าง", "Noto Sans Thai UI"}),
     [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
