@@ -36,8 +36,11 @@ std::string formatCurrency(double amount, std::string_view currencyCode, int fra
             .unit(unit)
             .precision(icu::number::Precision::fixedFraction(std::clamp(fractionDigits, 0, 15)))
             .roundingMode(UNUM_ROUND_HALFEVEN)
-            .sign(UNUM_SIGN_NEGATIVE);
-    const icu::number::FormattedNumber formatted = formatter.formatDouble(amount, status);
+            .sign(UNUM_SIGN_AUTO);
+    // Every negative amount keeps its minus, also one that rounds to zero ("-$0"); a zero does not,
+    // whatever the sign bit of the double says.
+    const double signedAmount = amount == 0 ? 0.0 : amount;
+    const icu::number::FormattedNumber formatted = formatter.formatDouble(signedAmount, status);
     icu::UnicodeString text = formatted.toString(status);
     if (U_FAILURE(status)) {
         return {};

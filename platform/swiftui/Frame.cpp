@@ -95,6 +95,15 @@ public:
 protected:
     std::string_view kind() const override { return "frame"; }
 
+    // A frame that only sets an unlimited maximum on the axis, around nothing or around a flexible
+    // space, wants only what is left.
+    bool yields(Axis axis) const override {
+        const AxisBounds& bounds = axis == Axis::horizontal ? horizontal_ : vertical_;
+        const bool onlyUnlimited =
+            !bounds.fixed && !bounds.ideal && bounds.maximum && std::isinf(*bounds.maximum);
+        return onlyUnlimited && (!content_ || content_->yields(axis));
+    }
+
     Size computeSize(ProposedSize proposal) override {
         const ProposedSize child = childProposal(proposal);
         const Size content = contentSize(child);

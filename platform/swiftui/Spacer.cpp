@@ -18,6 +18,8 @@ public:
 protected:
     std::string_view kind() const override { return "Spacer"; }
 
+    bool yields(Axis axis) const override { return !axis_ || *axis_ == axis; }
+
     Size computeSize(ProposedSize proposal) override {
         const double width = std::max(minLength_, proposal.width.value_or(minLength_));
         const double height = std::max(minLength_, proposal.height.value_or(minLength_));

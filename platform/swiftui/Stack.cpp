@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace swiftui {
 
@@ -71,9 +70,11 @@ private:
                                          : ProposedSize{crossValue, mainValue};
     }
 
-    // The stack's rule: every child is asked for its smallest and largest length along the axis; then,
-    // from the least flexible to the most, each is offered an equal share of the length still free and
-    // takes what it takes out of it.
+    // The stack's rule: every child is asked for its smallest and largest length along the axis. The
+    // children that need room come first: from the least flexible to the most, each is offered an
+    // equal share of the length still free (less the minimums of the flexible spaces) and takes what it
+    // takes out of it. The flexible spaces then share what is left the same way, so a text beside a
+    // spacer has the whole line before the spacer takes the rest.
     Distribution distribute(ProposedSize proposed) {
         auto& children = children_.elements();
         const std::size_t count = children.size();
@@ -93,24 +94,31 @@ private:
             }
         } else {
             std::vector<double> flexibility(count);
+            // The children that need room, then the flexible spaces, each part in the stack's order.
+            std::vector<std::size_t> order;
+            order.reserve(count);
+            double spacesMinimum = 0;
             for (std::size_t i = 0; i < count; ++i) {
                 const double least = main(children[i]->sizeThatFits(proposal(0.0, crossOffered)));
                 const double most = main(children[i]->sizeThatFits(proposal(infinity, crossOffered)));
                 const double difference = most - least;
                 flexibility[i] = std::isnan(difference) ? infinity : difference;
+                if (children[i]->yields(axis_)) {
+                    spacesMinimum += least;
+                } else {
+                    order.push_back(i);
+                }
             }
-            std::vector<std::size_t> order(count);
-            std::iota(order.begin(), order.end(), std::size_t{0});
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
-            double remaining = *offered - totalSpacing;
-            for (std::size_t k = 0; k < count; ++k) {
-                const std::size_t i = order[k];
-                const double share = std::max(0.0, remaining / static_cast<double>(count - k));
-                result.proposals[i] = proposal(share, crossOffered);
-                result.sizes[i] = children[i]->sizeThatFits(result.proposals[i]);
-                remaining -= main(result.sizes[i]);
+            const std::size_t needing = order.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (children[i]->yields(axis_)) {
+                    order.push_back(i);
+                }
             }
+            const auto spaces = order.begin() + static_cast<std::ptrdiff_t>(needing);
+            const double left = offerInTurn(order.begin(), spaces, flexibility,
+                                            *offered - totalSpacing - spacesMinimum, crossOffered, result);
+            offerInTurn(spaces, order.end(), flexibility, left + spacesMinimum, crossOffered, result);
         }
 
         double mainLength = totalSpacing;
@@ -122,6 +130,24 @@ private:
         result.size =
             axis_ == Axis::horizontal ? Size{mainLength, crossLength} : Size{crossLength, mainLength};
         return result;
+    }
+
+    // Offers each child of [first, last), from the least flexible to the most, an equal share of
+    // `remaining`; returns what is left.
+    double offerInTurn(std::vector<std::size_t>::iterator first, std::vector<std::size_t>::iterator last,
+                       const std::vector<double>& flexibility, double remaining,
+                       std::optional<double> crossOffered, Distribution& result) {
+        auto& children = children_.elements();
+        std::stable_sort(first, last,
+                         [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
+        for (auto it = first; it != last; ++it) {
+            const std::size_t i = *it;
+            const double share = std::max(0.0, remaining / static_cast<double>(last - it));
+            result.proposals[i] = proposal(share, crossOffered);
+            result.sizes[i] = children[i]->sizeThatFits(result.proposals[i]);
+            remaining -= main(result.sizes[i]);
+        }
+        return remaining;
     }
 
     Axis axis_;

@@ -31,7 +31,7 @@ TEST(SnapshotMoney, WholeUnitsByDefaultCentsOnRequest) {
         {"USD", 3.5, Cents::off, "$4"},
         {"USD", 0.5, Cents::off, "$0"},
         {"USD", 1.5, Cents::off, "$2"},
-        {"USD", -0.4, Cents::off, "$0"},
+        {"USD", -0.4, Cents::off, "-$0"},
         {"EUR", 874, Cents::off, "€874"},
         {"ABC", 12, Cents::off, "ABC\u00a012"},
         {"ABCD", 12, Cents::off, "¤12"},

@@ -50,12 +50,15 @@ TEST(CurrencyFormat, HalfwayGoesToTheEvenNeighbour) {
     });
 }
 
-TEST(CurrencyFormat, NothingThatRoundsToZeroCarriesAMinus) {
+// A negative amount keeps its minus even when it rounds to zero, as the en_US currency format writes
+// it; a zero, negative zero included, has none.
+TEST(CurrencyFormat, EveryNegativeAmountCarriesAMinus) {
     expectAll({
-        {"USD", -0.4, 0, "$0"},
-        {"USD", -0.5, 0, "$0"},
+        {"USD", -0.4, 0, "-$0"},
+        {"USD", -0.5, 0, "-$0"},
         {"USD", -0.0, 2, "$0.00"},
-        {"USD", -0.004, 2, "$0.00"},
+        {"USD", -0.0, 0, "$0"},
+        {"USD", -0.004, 2, "-$0.00"},
         {"USD", -0.6, 0, "-$1"},
     });
 }

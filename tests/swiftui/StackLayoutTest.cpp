@@ -68,6 +68,41 @@ std::vector<StackCase> stackCases() {
          {{"rect", {0, 0, 67.5, 40}}, {"text", {67.5, 0, 32.5, 31.2}}}});
 
     cases.push_back(
+        {"a text beside a spacer has the whole line before the spacer takes the rest",
+         HStack(VerticalAlignment::top, 0, {tagged(Text("hello world"), "text"), tagged(Spacer(), "gap")}),
+         {100, 15.6},
+         {{"text", {0, 0, 71.5, 15.6}}, {"gap", {71.5, 0, 28.5, 0}}}});
+
+    cases.push_back({"a text above a spacer wraps onto the lines it needs while the column has the height",
+                     VStack(HorizontalAlignment::leading, 0,
+                            {tagged(Text("hello world"), "text"), Spacer(),
+                             tagged(Rectangle().frame({.width = 40, .height = 20}), "footer")}),
+                     {40, 60},
+                     {{"text", {0, 0, 32.5, 31.2}}, {"footer", {0, 40, 40, 20}}}});
+
+    cases.push_back(
+        {"texts that do not fit: the less flexible stays whole, the other is shortened to the rest",
+         HStack(VerticalAlignment::top, 0,
+                {tagged(Text("abcdefghijklmnop").lineLimit(1), "name"), Spacer(),
+                 tagged(Text("$12"), "amount")}),
+         {80, 15.6},
+         {{"name", {0, 0, 58.5, 15.6}}, {"amount", {60.5, 0, 19.5, 15.6}}}});
+
+    cases.push_back({"spacers share what the other children leave",
+                     HStack(VerticalAlignment::center, 0,
+                            {tagged(Spacer(), "before"), Rectangle().frame({.width = 20, .height = 10}),
+                             tagged(Spacer(), "after")}),
+                     {100, 10},
+                     {{"before", {0, 5, 40, 0}}, {"after", {60, 5, 40, 0}}}});
+
+    cases.push_back(
+        {"a frame that only wants what is left yields like a spacer",
+         HStack(VerticalAlignment::top, 0,
+                {tagged(Text("hello world"), "text"), tagged(View().frame({.maxWidth = infinity}), "rest")}),
+         {100, 15.6},
+         {{"text", {0, 0, 71.5, 15.6}}, {"rest", {71.5, 0, 28.5, 0}}}});
+
+    cases.push_back(
         {"a VStack's spacer keeps its minimum and takes the free height",
          VStack(HorizontalAlignment::leading, 0,
                 {tagged(Rectangle().frame({.width = 10, .height = 20}), "top"), tagged(Spacer(6), "gap"),

@@ -1,4 +1,5 @@
 #include "WidgetTestSupport.h"
+#include "platform/foundation/TextCase.h"
 #include "views/CategoriesView.h"
 #include "views/Palette.h"
 #include "views/SourcesView.h"
@@ -6,6 +7,7 @@
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +197,105 @@ TEST_F(ListViewsTest, SourcesSampleRows) {
     const DisplayList large = draw(SourcesView(sampleEntry()), WidgetFamily::systemLarge);
     EXPECT_TRUE(findText(large, "DigitalOcean"));
     EXPECT_TRUE(findText(large, "Sample data ·"));
+}
+
+// The header's eyebrow gets the line the total leaves it: every month of these languages, with small
+// and large totals, stays whole on one line in every list widget.
+struct HeaderCase {
+    const char* name;
+    const char* locale;
+    double total;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ListHeaderTest : public ::testing::TestWithParam<HeaderCase> {
+protected:
+    void SetUp() override { setenv("LC_ALL", GetParam().locale, 1); }
+    void TearDown() override { unsetenv("LC_ALL"); }
+};
+
+TEST_P(ListHeaderTest, EyebrowIsWholeOnOneLine) {
+    const HeaderCase& c = GetParam();
+    struct Widget {
+        const char* name;
+        std::string title;
+        WidgetFamily family;
+    };
+    const Widget widgets[] = {
+        {"medium Sources", "Top sources · ", WidgetFamily::systemMedium},
+        {"large Sources", "Top sources · ", WidgetFamily::systemLarge},
+        {"medium Categories", "By category · ", WidgetFamily::systemMedium},
+    };
+    for (int month = 1; month <= 12; ++month) {
+        const std::string monthText = (month < 10 ? "2026-0" : "2026-") + std::to_string(month);
+        const Snapshot snapshot = makeSnapshot({.total = c.total, .month = monthText});
+        ASSERT_FALSE(snapshot.monthName().empty()) << monthText;
+        const std::string eyebrow = foundation::uppercased(snapshot.monthName());
+        for (const Widget& widget : widgets) {
+            const Entry entry{kNow, snapshot};
+            const DisplayList list = widget.title.starts_with("Top")
+                                         ? draw(SourcesView(entry), widget.family)
+                                         : draw(CategoriesView(entry), widget.family);
+            const std::vector<swiftui::TextRun> runs = texts(list);
+            ASSERT_GE(runs.size(), 2u);
+            const std::string expected = foundation::uppercased(widget.title) + eyebrow;
+            EXPECT_EQ(runs[0].text, expected) << widget.name << ", " << monthText;
+            EXPECT_EQ(runs[1].text, snapshot.money(c.total)) << widget.name << ", " << monthText;
+            EXPECT_LE(runs[0].frame.maxX() + 8, runs[1].frame.x + 1e-6) << widget.name << ", " << monthText;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MonthsAndTotals, ListHeaderTest,
+    ::testing::Values(
+        HeaderCase{"en_sample", "en_US.UTF-8", 2597.26}, HeaderCase{"en_10k", "en_US.UTF-8", 10000},
+        HeaderCase{"en_1M", "en_US.UTF-8", 1000000}, HeaderCase{"de_sample", "de_DE.UTF-8", 2597.26},
+        HeaderCase{"de_10k", "de_DE.UTF-8", 10000}, HeaderCase{"de_1M", "de_DE.UTF-8", 1000000},
+        HeaderCase{"fr_sample", "fr_FR.UTF-8", 2597.26}, HeaderCase{"fr_10k", "fr_FR.UTF-8", 10000},
+        HeaderCase{"fr_1M", "fr_FR.UTF-8", 1000000}, HeaderCase{"pl_sample", "pl_PL.UTF-8", 2597.26},
+        HeaderCase{"pl_10k", "pl_PL.UTF-8", 10000}, HeaderCase{"pl_1M", "pl_PL.UTF-8", 1000000},
+        HeaderCase{"fi_sample", "fi_FI.UTF-8", 2597.26}, HeaderCase{"fi_10k", "fi_FI.UTF-8", 10000},
+        HeaderCase{"fi_1M", "fi_FI.UTF-8", 1000000}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
+
+// Row names get the room the swatch, spacing and amount leave; only a longer name is shortened, and
+// then it reaches almost to the amount.
+TEST_F(ListViewsTest, RowNamesUseTheRoomTheAmountLeaves) {
+    struct Case {
+        const char* name;
+        std::string source;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"region in brackets", "AWS · production (us-east-1)", true},
+        {"two-part name", "Google Cloud · analytics", true},
+        {"fills most of the line", "Vercel · marketing site and docs previews", true},
+        {"longer than the line",
+         "Microsoft Azure · data platform ingestion cluster (west-europe) with its replicas", false},
+    };
+    for (const Case& c : cases) {
+        const Snapshot snapshot =
+            makeSnapshot({.sources = std::vector<Snapshot::Source>{{c.source, 999, "#e8622a"}}});
+        const DisplayList list = draw(SourcesView(Entry{kNow, snapshot}), WidgetFamily::systemMedium);
+        const std::vector<swiftui::TextRun> runs = texts(list);
+        ASSERT_EQ(runs.size(), 4u) << c.name;
+        const swiftui::TextRun& name = runs[2];
+        const swiftui::TextRun& amount = runs[3];
+        EXPECT_EQ(amount.text, "$999") << c.name;
+        EXPECT_NEAR(amount.frame.maxX(), 364 - 16, 1e-6) << c.name;
+        EXPECT_LE(name.frame.maxX(), amount.frame.x) << c.name;
+        if (c.whole) {
+            EXPECT_EQ(name.text, c.source) << c.name;
+        } else {
+            EXPECT_TRUE(name.text.ends_with("…")) << c.name << ": " << name.text;
+            // Two stack spacings (name, spacer, amount) and less than one more character.
+            EXPECT_GT(name.frame.maxX(), amount.frame.x - 2 * 6 - 8) << c.name << ": " << name.text;
+        }
+    }
 }
 
 TEST_F(ListViewsTest, EmptyListsAndMissingSnapshotsDrawEmpty) {

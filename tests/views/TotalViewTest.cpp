@@ -156,6 +156,21 @@ TEST_F(TotalViewTest, UnnamedMonthLeavesThePrefixAlone) {
     EXPECT_EQ(texts(list).front().text, "SPENT IN ");
 }
 
+// The forecast and budget texts have no line limit: in the medium widget they wrap onto the lines they
+// need below the total instead of being cut, and the footer stays at the bottom.
+TEST_F(TotalViewTest, MediumForecastAndBudgetWrapInsteadOfBeingCut) {
+    const Snapshot snapshot = makeSnapshot({.forecast = 123456789, .budget = 1000000000});
+    const DisplayList list = draw(TotalView(Entry{kNow, snapshot}), WidgetFamily::systemMedium);
+    std::string shown;
+    for (const swiftui::TextRun& run : texts(list)) {
+        EXPECT_FALSE(run.text.ends_with("…")) << run.text;
+        shown += run.text + "|";
+    }
+    EXPECT_NE(shown.find("$123,456,789"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("$1,000,000,000"), std::string::npos) << shown;
+    EXPECT_NEAR(findText(list, "ago")->frame.maxY(), 170 - 16, 0.5);
+}
+
 TEST_F(TotalViewTest, HugeTotalShrinksToHalfAndStaysOnOneLine) {
     const Snapshot snapshot = makeSnapshot({.total = 123456789012.0});
     for (WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {

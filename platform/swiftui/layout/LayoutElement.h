@@ -32,6 +32,11 @@ public:
     // Puts the element at `bounds` (the size it chose for `proposal`), recording it under `parent`.
     void place(Rect bounds, ProposedSize proposal, LaidOutView& parent, DisplayList& list);
 
+    // True for a flexible space along `axis`: it asks for nothing beyond its minimum and takes what its
+    // stack has left once the other children have their room (a spacer, or a frame that only wants
+    // what is left).
+    virtual bool yields(Axis /*axis*/) const { return false; }
+
     void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
     const std::string& identifier() const { return identifier_; }
 
