@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace tessaro {
@@ -11,6 +12,13 @@ struct DecodingError {
     std::string description;
 
     friend bool operator==(const DecodingError&, const DecodingError&) = default;
+};
+
+// The same with where in the file's bytes the fault lies (the start of the token it was found in), for
+// the command line that explains a refused file.
+struct LocatedDecodingError {
+    DecodingError error;
+    std::size_t offset = 0;
 };
 
 } // namespace tessaro

@@ -1,6 +1,7 @@
 #include "data/SnapshotDecoder.h"
 
 #include <array>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -56,6 +57,43 @@ template <std::size_t N> int keyIndex(const std::array<std::string_view, N>& key
     return kIgnoredKey;
 }
 
+// Hands the bytes to the parser one at a time and notes how far it has read, so that a fault found in
+// an event can be placed in the text.
+class TrackingIterator {
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    TrackingIterator() = default;
+    TrackingIterator(const char* position, const char** furthest)
+        : position_(position), furthest_(furthest) {}
+
+    reference operator*() const { return *position_; }
+    TrackingIterator& operator++() {
+        *furthest_ = ++position_;
+        return *this;
+    }
+    TrackingIterator operator++(int) {
+        TrackingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    friend bool operator==(const TrackingIterator& a, const TrackingIterator& b) {
+        return a.position_ == b.position_;
+    }
+
+private:
+    const char* position_ = nullptr;
+    const char** furthest_ = nullptr;
+};
+
+// The kind of token the parser had just read when an event came: where that token starts is where a
+// fault found in the event lies.
+enum class Token { string, number, literal, structural };
+
 // Where the decoder stands in the document.
 enum class Place { start, snapshot, series, categories, category, sources, source, finished };
 
@@ -97,15 +135,24 @@ public:
     std::optional<DecodingError>& error() { return error_; }
 
     // nlohmann's SAX interface: each returns false to stop at the first fault.
-    bool null() { return scalar({Scalar::Kind::null}); }
-    bool boolean(bool value) { return scalar({Scalar::Kind::boolean, value}); }
-    bool number_integer(json::number_integer_t value) { return number(static_cast<double>(value)); }
-    bool number_unsigned(json::number_unsigned_t value) { return number(static_cast<double>(value)); }
-    bool number_float(json::number_float_t value, const std::string&) { return number(value); }
-    bool string(std::string& value) { return scalar({Scalar::Kind::string, false, 0, &value}); }
+    bool null() { return read(Token::literal) && scalar({Scalar::Kind::null}); }
+    bool boolean(bool value) { return read(Token::literal) && scalar({Scalar::Kind::boolean, value}); }
+    bool number_integer(json::number_integer_t value) {
+        return read(Token::number) && number(static_cast<double>(value));
+    }
+    bool number_unsigned(json::number_unsigned_t value) {
+        return read(Token::number) && number(static_cast<double>(value));
+    }
+    bool number_float(json::number_float_t value, const std::string&) {
+        return read(Token::number) && number(value);
+    }
+    bool string(std::string& value) {
+        return read(Token::string) && scalar({Scalar::Kind::string, false, 0, &value});
+    }
     bool binary(json::binary_t&) { return fail("binary value"); }
 
     bool start_object(std::size_t) {
+        read(Token::structural);
         if (skipDepth_ > 0 || pendingKey_ == kIgnoredKey) {
             return startSkipping();
         }
@@ -127,6 +174,7 @@ public:
     }
 
     bool key(std::string& name) {
+        read(Token::string);
         if (skipDepth_ > 0) {
             return true;
         }
@@ -143,6 +191,7 @@ public:
     }
 
     bool end_object() {
+        read(Token::structural);
         if (skipDepth_ > 0) {
             return endSkipping();
         }
@@ -159,6 +208,7 @@ public:
     }
 
     bool start_array(std::size_t) {
+        read(Token::structural);
         if (skipDepth_ > 0 || pendingKey_ == kIgnoredKey) {
             return startSkipping();
         }
@@ -178,6 +228,7 @@ public:
     }
 
     bool end_array() {
+        read(Token::structural);
         if (skipDepth_ > 0) {
             return endSkipping();
         }
@@ -190,12 +241,28 @@ public:
     }
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& exception) {
-        error_ =
-            DecodingError{"", "not valid JSON at byte " + std::to_string(position) + ": " + exception.what()};
+        // The parser's message starts with its own code and place; the place is given apart.
+        std::string_view reason = exception.what();
+        if (const auto at = reason.find("error at "); at != std::string_view::npos) {
+            if (const auto colon = reason.find(": ", at); colon != std::string_view::npos) {
+                reason.remove_prefix(colon + 2);
+            }
+        }
+        error_ = DecodingError{"", "not valid JSON: " + std::string(reason)};
+        // `position` counts the bytes read, the faulty one included.
+        faultOffset_ = position > 0 ? position - 1 : 0;
         return false;
     }
 
+    Token lastToken() const { return lastToken_; }
+    std::optional<std::size_t> faultOffset() const { return faultOffset_; }
+
 private:
+    bool read(Token token) {
+        lastToken_ = token;
+        return true;
+    }
+
     bool number(double value) { return scalar({Scalar::Kind::number, false, value}); }
 
     bool startSkipping() {
@@ -455,6 +522,8 @@ private:
     }
 
     const DateReader& readDate_;
+    Token lastToken_ = Token::structural;
+    std::optional<std::size_t> faultOffset_; // set by the parser's own faults
     Place place_ = Place::start;
     int skipDepth_ = 0;             // above 0 while inside the value of an ignored key
     std::optional<int> pendingKey_; // which field the next value fills (kIgnoredKey: none)
@@ -468,26 +537,87 @@ private:
     std::optional<DecodingError> error_;
 };
 
+// Where the token that ends just before `end` starts. A number is followed by the one byte the parser
+// read to see that it had ended, unless the text ended there.
+std::size_t tokenStart(std::string_view json, std::size_t end, Token token) {
+    if (end == 0 || end > json.size()) {
+        return std::min(end, json.size());
+    }
+    const auto isNumberByte = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    std::size_t start = end - 1;
+    switch (token) {
+    case Token::structural:
+        break;
+    case Token::string:
+        // Back to the opening quote: the first quote not escaped by an odd run of backslashes.
+        while (start > 0) {
+            --start;
+            if (json[start] != '"') {
+                continue;
+            }
+            std::size_t backslashes = 0;
+            while (backslashes < start && json[start - 1 - backslashes] == '\\') {
+                ++backslashes;
+            }
+            if (backslashes % 2 == 0) {
+                break;
+            }
+        }
+        break;
+    case Token::number:
+        if (!isNumberByte(json[start]) && start > 0) {
+            --start;
+        }
+        while (start > 0 && isNumberByte(json[start - 1])) {
+            --start;
+        }
+        break;
+    case Token::literal:
+        while (start > 0 && json[start - 1] >= 'a' && json[start - 1] <= 'z') {
+            --start;
+        }
+        break;
+    }
+    return start;
+}
+
 } // namespace
 
-std::variant<Snapshot, DecodingError> decodeSnapshot(std::string_view json, const DateReader& readDate) {
+std::variant<Snapshot, LocatedDecodingError> decodeSnapshotLocated(std::string_view json,
+                                                                   const DateReader& readDate) {
     // The parser treats a NUL byte as the end of its input; the file must not hide text behind one.
-    if (json.find('\0') != std::string_view::npos) {
-        return DecodingError{"", "NUL byte in the file"};
+    if (const std::size_t nul = json.find('\0'); nul != std::string_view::npos) {
+        return LocatedDecodingError{{"", "NUL byte in the file"}, nul};
     }
     Decoder decoder(readDate);
+    const char* furthest = json.data();
     try {
-        const bool accepted = json::sax_parse(json.begin(), json.end(), &decoder);
+        const bool accepted =
+            json::sax_parse(TrackingIterator(json.data(), &furthest),
+                            TrackingIterator(json.data() + json.size(), &furthest), &decoder);
         if (accepted && decoder.result()) {
             return std::move(*decoder.result());
         }
     } catch (const std::exception& exception) {
-        return DecodingError{"", std::string("decoding stopped: ") + exception.what()};
+        return LocatedDecodingError{{"", std::string("decoding stopped: ") + exception.what()},
+                                    static_cast<std::size_t>(furthest - json.data())};
     }
+    const auto read = static_cast<std::size_t>(furthest - json.data());
+    const std::size_t offset = decoder.faultOffset().value_or(tokenStart(json, read, decoder.lastToken()));
     if (decoder.error()) {
-        return std::move(*decoder.error());
+        return LocatedDecodingError{std::move(*decoder.error()), offset};
     }
-    return DecodingError{"", "no snapshot"};
+    return LocatedDecodingError{{"", "no snapshot"}, offset};
+}
+
+std::variant<Snapshot, DecodingError> decodeSnapshot(std::string_view json, const DateReader& readDate) {
+    auto decoded = decodeSnapshotLocated(json, readDate);
+    if (auto* fault = std::get_if<LocatedDecodingError>(&decoded)) {
+        return std::move(fault->error);
+    }
+    return std::move(std::get<Snapshot>(decoded));
 }
 
 } // namespace tessaro

@@ -26,4 +26,8 @@ using DateReader = std::function<std::optional<foundation::Date>(std::string_vie
 // being built, however deeply they nest.
 std::variant<Snapshot, DecodingError> decodeSnapshot(std::string_view json, const DateReader& readDate);
 
+// The same decoding, telling also where the fault lies in `json`.
+std::variant<Snapshot, LocatedDecodingError> decodeSnapshotLocated(std::string_view json,
+                                                                   const DateReader& readDate);
+
 } // namespace tessaro

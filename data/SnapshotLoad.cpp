@@ -1,6 +1,6 @@
 #include "data/Snapshot.h"
 #include "data/SnapshotDecoder.h"
-#include "platform/foundation/FileContents.h"
+#include "data/SnapshotFile.h"
 #include "platform/foundation/GroupContainer.h"
 #include "platform/foundation/ISO8601.h"
 
@@ -29,7 +29,7 @@ std::optional<Snapshot> Snapshot::load(const foundation::Bundle& bundle) {
     if (!container) {
         return std::nullopt;
     }
-    const auto contents = foundation::contentsOfFile(*container / "widget.json");
+    const auto contents = readSnapshotFile(*container / "widget.json");
     if (!contents) {
         return std::nullopt;
     }

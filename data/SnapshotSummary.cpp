@@ -31,11 +31,18 @@ std::string seriesLine(const Snapshot& snapshot) {
         return "none";
     }
     const std::size_t first = series.size() > kShown * 2 ? series.size() - kShown * 2 : 0;
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) inside the temporaries of a chain of +.
     std::string line = first > 0 ? "… " : "";
     for (std::size_t i = first; i < series.size(); ++i) {
-        line += (i == first ? "" : " ") + snapshot.money(series[i]);
+        if (i != first) {
+            line += ' ';
+        }
+        line += snapshot.money(series[i]);
     }
-    return line + " (" + std::to_string(series.size()) + (series.size() == 1 ? " day)" : " days)");
+    line += " (";
+    line += std::to_string(series.size());
+    line += series.size() == 1 ? " day)" : " days)";
+    return line;
 }
 
 } // namespace

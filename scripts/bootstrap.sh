@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libplist-dev libicu-dev libcli11-dev
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
+  clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
   locales fonts-noto-cjk fonts-noto-ui-core
 )
 

@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja >/dev/null
+  echo "== Building the program (the first build takes a few minutes on two cores) =="
 fi
-cmake --build build --target tessaro-widgets >/dev/null
+TESSARO_BUILD_TARGETS=tessaro-widgets bash scripts/build.sh build
+echo
 folder=${1:-out/gallery}
 
 echo "== What the gallery shows =="

@@ -35,8 +35,18 @@ double Bars::barHeight(double value, double height, double peak) {
     return scaled > kMinimumBarHeight ? scaled : kMinimumBarHeight;
 }
 
+double Bars::barWidth(std::size_t count, double width) {
+    const auto n = static_cast<double>(count);
+    return (width - kSpacing * (n - 1)) / n;
+}
+
 View Bars::body(const Environment& /*environment*/) const {
     return GeometryReader([values = values](const GeometryProxy& geometry) -> View {
+        // Bars that get no width draw nothing, so none are built: a series of a million amounts then
+        // costs no more layout than an empty one, and the picture is the same.
+        if (values.empty() || !(barWidth(values.size(), geometry.size.width) > 0)) {
+            return HStack(VerticalAlignment::bottom, kSpacing, {});
+        }
         const double scale = peak(values);
         const std::size_t last = values.size() - 1;
         return HStack(VerticalAlignment::bottom, kSpacing,

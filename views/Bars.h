@@ -2,6 +2,7 @@
 
 #include "platform/swiftui/View.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace tessaro {
@@ -18,6 +19,9 @@ struct Bars : swiftui::Modifiers<Bars> {
     static double peak(const std::vector<double>& values);
     // The height of a bar for `value` in an area `height` tall: value × height ÷ peak, at least 3 points.
     static double barHeight(double value, double height, double peak);
+    // The width of each of `count` bars sharing `width` with 3 points between neighbours:
+    // (width − 3 × (count − 1)) ÷ count. At 0 or less no bar shows.
+    static double barWidth(std::size_t count, double width);
 };
 
 } // namespace tessaro

@@ -1,10 +1,12 @@
 // The bundle's entry: the widget host runs Tessaro's widgets and provider, and prints entries with the
 // snapshot in the shape of the shared file.
 #include "data/SnapshotJson.h"
+#include "data/SnapshotLocation.h"
 #include "data/SnapshotSummary.h"
 #include "platform/widgetkit/host/Host.h"
 #include "platform/widgetkit/host/Verbs.h"
 #include "timeline/Provider.h"
+#include "widgets/CheckVerb.h"
 #include "widgets/TessaroWidgets.h"
 
 #include <clocale>
@@ -40,8 +42,14 @@ int TessaroWidgets::main(int argc, char** argv) {
         "Tessaro widgets: this month's spend on developer services, as the widget host shows it",
         widgetkit::host::hostedProvider<Provider>(Provider{}, &describe),
         TessaroWidgets().body(),
+        [] {
+            const auto bundle = foundation::Bundle::main();
+            return bundle ? snapshotFileLocation(*bundle) : std::nullopt;
+        },
+        TESSARO_VERSION,
     };
-    const auto verbs = widgetkit::host::standardVerbs();
+    auto verbs = widgetkit::host::standardVerbs();
+    verbs.push_back(&addCheckVerb);
     return widgetkit::host::runHost(program, verbs, argc, argv, std::cout, std::cerr);
 }
 

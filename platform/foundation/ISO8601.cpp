@@ -110,55 +110,76 @@ private:
 
 } // namespace
 
-std::optional<Date> dateFromInternetDateTime(std::string_view text) {
+std::variant<Date, std::string> readInternetDateTime(std::string_view text) {
     Cursor cursor(text);
     const auto year = cursor.digits(4);
-    if (!year || !cursor.literal('-')) {
-        return std::nullopt;
+    if (!year) {
+        return "a date starts with a four-digit year";
+    }
+    if (!cursor.literal('-')) {
+        return "a date needs '-' after the year";
     }
     const auto month = cursor.digits(2);
-    if (!month || *month < 1 || *month > 12 || !cursor.literal('-')) {
-        return std::nullopt;
+    if (!month || *month < 1 || *month > 12) {
+        return "the month must be two digits from 01 to 12";
+    }
+    if (!cursor.literal('-')) {
+        return "a date needs '-' after the month";
     }
     const auto day = cursor.digits(2);
-    if (!day || *day < 1 || static_cast<unsigned>(*day) > daysInMonth(*year, static_cast<unsigned>(*month)) ||
-        !cursor.literal('T')) {
-        return std::nullopt;
+    if (!day || *day < 1 || static_cast<unsigned>(*day) > daysInMonth(*year, static_cast<unsigned>(*month))) {
+        return "the day must be two digits from 01 to " +
+               std::to_string(daysInMonth(*year, static_cast<unsigned>(*month))) + " in that month";
+    }
+    if (!cursor.literal('T')) {
+        return "a date needs an upper-case T before the time";
     }
     const auto hour = cursor.digits(2);
-    if (!hour || *hour > 23 || !cursor.literal(':')) {
-        return std::nullopt;
+    if (!hour || *hour > 23) {
+        return "the hour must be two digits from 00 to 23";
+    }
+    if (!cursor.literal(':')) {
+        return "a time needs ':' after the hour";
     }
     const auto minute = cursor.digits(2);
-    if (!minute || *minute > 59 || !cursor.literal(':')) {
-        return std::nullopt;
+    if (!minute || *minute > 59) {
+        return "the minute must be two digits from 00 to 59";
+    }
+    if (!cursor.literal(':')) {
+        return "a time needs ':' after the minute";
     }
     const auto second = cursor.digits(2);
-    if (!second || *second > 59 || !cursor.literal('.')) {
-        return std::nullopt;
+    if (!second || *second > 59) {
+        return "the second must be two digits from 00 to 59";
+    }
+    if (!cursor.literal('.')) {
+        return "a date needs fractional seconds";
     }
     const auto micros = cursor.fraction();
     if (!micros) {
-        return std::nullopt;
+        return "the fraction of a second must be one to nine digits";
     }
 
     std::int64_t offsetSeconds = 0;
     const auto zone = cursor.next();
     if (zone == '+' || zone == '-') {
         const auto offsetHours = cursor.digits(2);
-        if (!offsetHours || *offsetHours > 23 || !cursor.literal(':')) {
-            return std::nullopt;
+        if (!offsetHours || *offsetHours > 23) {
+            return "the offset's hours must be two digits from 00 to 23";
+        }
+        if (!cursor.literal(':')) {
+            return "the offset needs ':' between its hours and minutes";
         }
         const auto offsetMinutes = cursor.digits(2);
         if (!offsetMinutes || *offsetMinutes > 59) {
-            return std::nullopt;
+            return "the offset's minutes must be two digits from 00 to 59";
         }
         offsetSeconds = (*offsetHours * 3600 + *offsetMinutes * 60) * (zone == '-' ? -1 : 1);
     } else if (zone != 'Z') {
-        return std::nullopt;
+        return "a date ends with an upper-case Z or an offset such as +02:00";
     }
     if (!cursor.atEnd()) {
-        return std::nullopt;
+        return "unexpected text after the date";
     }
 
     const std::int64_t days =
@@ -166,6 +187,14 @@ std::optional<Date> dateFromInternetDateTime(std::string_view text) {
     const std::int64_t seconds =
         days * kSecondsPerDay + *hour * 3600 + *minute * 60 + *second - offsetSeconds;
     return Date(Date::TimePoint(Date::Duration(seconds * kMicrosPerSecond + *micros)));
+}
+
+std::optional<Date> dateFromInternetDateTime(std::string_view text) {
+    auto read = readInternetDateTime(text);
+    if (const Date* date = std::get_if<Date>(&read)) {
+        return *date;
+    }
+    return std::nullopt;
 }
 
 std::string internetDateTime(Date date) {

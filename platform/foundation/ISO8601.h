@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace foundation {
 
@@ -15,6 +16,10 @@ namespace foundation {
 // Refused: a missing fraction, lower-case "t"/"z", a space for "T", an offset without its colon, and any
 // leading or trailing character. Digits past the microsecond are dropped (the clock's precision).
 std::optional<Date> dateFromInternetDateTime(std::string_view text);
+
+// The same reading, saying what is wrong when the text is refused, such as "a date needs fractional
+// seconds": the first rule the text breaks, reading left to right.
+std::variant<Date, std::string> readInternetDateTime(std::string_view text);
 
 // The same form in UTC with exactly three fraction digits ("2026-10-15T09:30:00.000Z"); the time is
 // floored to the millisecond. Years outside 0000…9999 get a sign and as many digits as needed, so any

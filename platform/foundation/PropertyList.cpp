@@ -1,5 +1,6 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/BinaryPropertyListText.h"
 #include "platform/foundation/FileContents.h"
 
 #include <cstdlib>
@@ -17,12 +18,12 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
+// Whole, NUL bytes included: a text cut at its first NUL would be another, shorter value than the one
+// written (a binary property list can hold one), and would pass checks the whole text fails.
 std::string stringValue(plist_t node) {
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    std::string text = value == nullptr ? std::string{} : std::string(value);
-    std::free(value);
-    return text;
+    std::uint64_t length = 0;
+    const char* value = plist_get_string_ptr(node, &length);
+    return value == nullptr ? std::string{} : std::string(value, static_cast<std::size_t>(length));
 }
 
 PropertyListValue convert(plist_t node) {
@@ -65,7 +66,7 @@ PropertyListValue convert(plist_t node) {
 
 std::optional<PropertyListDictionary> readPropertyListDictionary(const std::filesystem::path& path) {
     const std::optional<std::string> contents = contentsOfFile(path, kMaximumPropertyListSize);
-    if (!contents || contents->empty()) {
+    if (!contents || contents->empty() || binaryPropertyListHoldsTextWithNul(*contents)) {
         return std::nullopt;
     }
     plist_t root = nullptr;

@@ -66,6 +66,19 @@ std::string_view withoutTrailingSpaces(std::string_view text) {
 
 LayoutExtent lineExtent(std::string_view text, const swiftui::TextStyle& style);
 
+// A key naming `text` laid out in `style` (at `width`, where it matters).
+std::string styleKey(std::string_view text, const swiftui::TextStyle& style, double width) {
+    std::string key;
+    key.reserve(text.size() + 40);
+    key.append(text);
+    key.push_back('\0');
+    const double numbers[] = {style.font.size, style.tracking, width};
+    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+    key.push_back(static_cast<char>(style.font.weight));
+    key.push_back(style.monospacedDigits ? 1 : 0);
+    return key;
+}
+
 struct LaidLine {
     std::string text;
     LayoutExtent extent;
@@ -81,14 +94,7 @@ LaidLine layLine(std::string_view text, const swiftui::TextStyle& style) {
 LayoutExtent lineExtent(std::string_view text, const swiftui::TextStyle& style) {
     constexpr std::size_t remembered = 512;
     thread_local std::unordered_map<std::string, LayoutExtent> extents;
-    std::string key;
-    key.reserve(text.size() + 40);
-    key.append(text);
-    key.push_back('\0');
-    const double numbers[] = {style.font.size, style.tracking};
-    key.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
-    key.push_back(static_cast<char>(style.font.weight));
-    key.push_back(style.monospacedDigits ? 1 : 0);
+    std::string key = styleKey(text, style, 0);
     if (const auto found = extents.find(key); found != extents.end()) {
         return found->second;
     }
@@ -129,8 +135,8 @@ struct WrappedLine {
 };
 
 // The paragraph broken into lines as Pango wraps it at `width`.
-std::vector<WrappedLine> wrappedLines(std::string_view paragraph, const swiftui::TextStyle& style,
-                                      double width) {
+std::vector<WrappedLine> wrapParagraph(std::string_view paragraph, const swiftui::TextStyle& style,
+                                       double width) {
     LayoutPtr layout = makeWrappingLayout(paragraph, style, width);
     const bool keepExtents = !joinsNeighbours(paragraph);
     std::vector<WrappedLine> lines;
@@ -176,6 +182,39 @@ std::vector<WrappedLine> wrappedLines(std::string_view paragraph, const swiftui:
         drawn.push_back({paragraph, std::nullopt});
     }
     return drawn;
+}
+
+// The same, remembered per thread for the last few dozen paragraphs and widths: layout asks for one text
+// at one width with several line limits (all its lines, then as many as the height offered holds), and
+// wrapping is a whole Pango layout each time.
+std::vector<WrappedLine> wrappedLines(std::string_view paragraph, const swiftui::TextStyle& style,
+                                      double width) {
+    struct Span {
+        std::size_t start;
+        std::size_t length;
+        std::optional<LayoutExtent> extent;
+    };
+    constexpr std::size_t remembered = 64;
+    thread_local std::unordered_map<std::string, std::vector<Span>> wraps;
+    std::string key = styleKey(paragraph, style, width);
+    auto found = wraps.find(key);
+    if (found == wraps.end()) {
+        if (wraps.size() >= remembered) {
+            wraps.clear();
+        }
+        std::vector<Span> spans;
+        for (const WrappedLine& line : wrapParagraph(paragraph, style, width)) {
+            spans.push_back({static_cast<std::size_t>(line.text.data() - paragraph.data()), line.text.size(),
+                             line.extent});
+        }
+        found = wraps.emplace(std::move(key), std::move(spans)).first;
+    }
+    std::vector<WrappedLine> lines;
+    lines.reserve(found->second.size());
+    for (const Span& span : found->second) {
+        lines.push_back({paragraph.substr(span.start, span.length), span.extent});
+    }
+    return lines;
 }
 
 // Byte offsets in the text of `layout` where a grapheme cluster starts, 0 and the end included, in order.

@@ -215,7 +215,16 @@ LayoutExtent layoutExtent(PangoLayout* layout) {
 
 } // namespace render
 
+// GCC says it builds for AddressSanitizer with __SANITIZE_ADDRESS__; Clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define TESSARO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TESSARO_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(TESSARO_ADDRESS_SANITIZER)
 // Fontconfig leaves a few bytes of its parsed configuration unreachable for the life of the process;
 // LeakSanitizer would report them in every program that lays out text. This object is linked into
 // every such program, so the suppression travels with it.

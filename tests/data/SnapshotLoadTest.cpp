@@ -1,9 +1,13 @@
 #include "data/Snapshot.h"
+#include "data/SnapshotFile.h"
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/foundation/BundleFixture.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <plist/plist.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -74,10 +78,12 @@ TEST_F(SnapshotLoad, OnlyARegularFileOfBoundedSizeIsRead) {
     EXPECT_EQ(load(), std::nullopt) << "link to /dev/zero";
     std::filesystem::remove(file());
 
-    // A valid document padded with whitespace: just under the limit it loads, at 20 MB it does not.
+    // A valid document padded with whitespace: at the limit it loads, one byte more and it does not.
     const std::string document = testing_support::minimalDocument();
-    writeFile(document + std::string(16 * 1024 * 1024 - document.size(), ' '));
-    EXPECT_TRUE(load().has_value()) << "16 MiB";
+    writeFile(document + std::string(kMaximumSnapshotFileSize - document.size(), ' '));
+    EXPECT_TRUE(load().has_value()) << "at the limit";
+    writeFile(document + std::string(kMaximumSnapshotFileSize + 1 - document.size(), ' '));
+    EXPECT_EQ(load(), std::nullopt) << "one byte over";
     writeFile(document + std::string(20'000'000, ' '));
     EXPECT_EQ(load(), std::nullopt) << "20 MB";
 
@@ -114,6 +120,50 @@ TEST_F(SnapshotLoad, TheSettingMustBeAStringNamingAnEntitledPlainGroup) {
     }
     std::filesystem::remove(folder.bundlePath() / "Info.plist");
     EXPECT_EQ(load(), std::nullopt) << "no information dictionary";
+}
+
+// A binary Info.plist naming `group`, in which the first `marker` (a character, ASCII or UTF-16) is
+// then made a NUL: the encoder itself would stop at one.
+std::string binaryInfoWithNulFor(const std::string& group, const std::string& marker) {
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "CFBundleName", plist_new_string("TestWidgets"));
+    plist_dict_set_item(root, "TessaroAppGroup", plist_new_string(group.c_str()));
+    char* data = nullptr;
+    std::uint32_t length = 0;
+    plist_to_bin(root, &data, &length);
+    std::string bytes(data, length);
+    std::free(data);
+    plist_free(root);
+    if (!marker.empty()) {
+        const std::size_t at = bytes.find(marker);
+        EXPECT_NE(at, std::string::npos);
+        bytes.replace(at, marker.size(), std::string(marker.size(), '\0'));
+    }
+    return bytes;
+}
+
+TEST_F(SnapshotLoad, AnIdentifierHoldingANulIsRefusedNotCut) {
+    writeFile(testing_support::minimalDocument());
+    struct Case {
+        const char* name;
+        std::string info;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"binary, as entitled", binaryInfoWithNulFor("group.test.shared", ""), true},
+        {"binary ASCII text", binaryInfoWithNulFor("group.test.shared#evil", "#"), false},
+        {"binary UTF-16 text", binaryInfoWithNulFor("group.test.shared\u00e9evil", std::string("\0\xe9", 2)),
+         false},
+        {"XML",
+         testing_support::plistDocument(
+             stringEntry("CFBundleName", "TestWidgets") +
+             stringEntry("TessaroAppGroup", std::string("group.test.shared\0x", 19))),
+         false},
+    };
+    for (const Case& c : cases) {
+        folder.write("bundle/Info.plist", c.info);
+        EXPECT_EQ(load().has_value(), c.loads) << c.name;
+    }
 }
 
 TEST(SnapshotLoadIdentifiers, AnIdentifierThatIsNotAPlainNameNeverLeavesTheContainers) {

@@ -119,6 +119,36 @@ TEST_F(SharedPiecesTest, BarHeightsAndHighlight) {
     }
 }
 
+TEST_F(SharedPiecesTest, BarWidthsFollowTheShareAndNoWidthDrawsNoBar) {
+    // In 200 points, 67 bars leave (200 − 3 × 66) ÷ 67 each; 68 leave less than nothing.
+    struct Case {
+        const char* name;
+        std::size_t count;
+        std::size_t drawn;
+    };
+    const Case cases[] = {
+        {"a fortnight", 14, 14},
+        {"the most that still get width", 67, 67},
+        {"one more leaves no width", 68, 0},
+        {"a million amounts", 1'000'000, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> values(c.count, 5);
+        const DisplayList list =
+            draw(Bars(values).frame({.width = 200, .height = 100}), WidgetFamily::systemMedium);
+        std::vector<double> widths;
+        for (const auto& command : list.commands) {
+            if (const auto* fill = std::get_if<swiftui::FillRect>(&command)) {
+                widths.push_back(fill->frame.width);
+            }
+        }
+        ASSERT_EQ(widths.size(), c.drawn) << c.name;
+        for (const double width : widths) {
+            EXPECT_NEAR(width, Bars::barWidth(c.count, 200), 1e-9) << c.name;
+        }
+    }
+}
+
 TEST_F(SharedPiecesTest, RowBarShareAndLayout) {
     struct Case {
         const char* name;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -229,12 +230,6 @@ TEST_F(HostVerbsTest, RequestsTheProgramCannotServeExitWithWhatIsValid) {
          "must end in .png, .svg or .pdf"},
         {"no ending", "render TessaroTotal small -o " + quoted((data.path() / "out").string()),
          "must end in .png, .svg or .pdf"},
-        {"unwritable file",
-         "render TessaroTotal small -o " + quoted((data.path() / "out.txt/a.png").string()), "cannot write"},
-        {"missing folder", "render TessaroTotal small -o " + quoted((data.path() / "none/a.svg").string()),
-         "cannot write"},
-        {"unwritable folder", "gallery -o " + quoted((data.path() / "out.txt/gallery").string()),
-         "cannot make the folder"},
         {"bad now", "render TessaroTotal small -o " + png + " --now 2026-10-15", "is not a date such as"},
         {"month 13 now", "layout TessaroTotal small --json --now 2026-13-01T00:00:00.000Z", "is not a date"},
         {"gallery and placeholder", "render TessaroTotal small -o " + png + " --gallery --placeholder",
@@ -252,6 +247,36 @@ TEST_F(HostVerbsTest, RequestsTheProgramCannotServeExitWithWhatIsValid) {
         EXPECT_TRUE(result.out.empty()) << c.name << ": " << result.out;
     }
     EXPECT_FALSE(std::filesystem::exists(data.path() / "out.png"));
+}
+
+// The request was valid; the file system refused it. That is a failure (1), the same for every verb,
+// not a usage error (2), and no help follows the message.
+TEST_F(HostVerbsTest, AnOutputThatCannotBeWrittenExitsOneEverywhere) {
+    writeFile("{}");
+    std::ofstream(data.path() / "out.txt") << "a file, not a folder";
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"render under a file",
+         "render TessaroTotal small -o " + quoted((data.path() / "out.txt/a.png").string()), "cannot write"},
+        {"render into a missing folder",
+         "render TessaroTotal small -o " + quoted((data.path() / "none/a.svg").string()), "cannot write"},
+        {"gallery under a file", "gallery -o " + quoted((data.path() / "out.txt/gallery").string()),
+         "cannot make the folder"},
+        {"gallery into a file", "gallery -o " + quoted((data.path() / "out.txt").string()),
+         "cannot make the folder"},
+        {"watch under a file", "watch -o " + quoted((data.path() / "out.txt/live").string()),
+         "cannot make the folder"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.arguments);
+        EXPECT_EQ(result.code, 1) << c.name << "\n" << result.err;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.name;
+        EXPECT_THAT(result.err, ::testing::Not(HasSubstr("--help"))) << c.name;
+    }
 }
 
 TEST_F(HostVerbsTest, GalleryWritesEveryWidgetInEverySizeAndTheSheet) {

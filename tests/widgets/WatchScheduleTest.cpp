@@ -76,7 +76,7 @@ swiftui::DisplayList textsSince(std::vector<std::optional<Date>> dates) {
     return list;
 }
 
-TEST(WatchSchedule, ElapsedTimeRedrawsWhenItsMinuteTurns) {
+TEST(WatchSchedule, ElapsedTimeRedrawsWhenItsTextChanges) {
     struct Case {
         const char* name;
         std::vector<std::optional<Date>> since;
@@ -84,11 +84,17 @@ TEST(WatchSchedule, ElapsedTimeRedrawsWhenItsMinuteTurns) {
     };
     const Case cases[] = {
         {"no elapsed text", {std::nullopt}, std::nullopt},
-        {"2 hr, 5 min, 10 sec ago", {at("2026-10-15T07:24:50.000Z")}, at("2026-10-15T09:30:50.000Z")},
-        {"just now", {kNow}, at("2026-10-15T09:31:00.000Z")},
-        {"exactly on a minute", {at("2026-10-15T09:20:00.000Z")}, at("2026-10-15T09:31:00.000Z")},
+        {"2 hr, 5 min: at the minute's turn",
+         {at("2026-10-15T07:24:50.000Z")},
+         at("2026-10-15T09:30:50.000Z")},
+        {"0 sec: a second on", {kNow}, at("2026-10-15T09:30:01.000Z")},
+        {"10 min becomes 10 min, 1 sec", {at("2026-10-15T09:20:00.000Z")}, at("2026-10-15T09:30:01.000Z")},
+        {"5 min, 3 sec, between seconds", {at("2026-10-15T09:24:56.500Z")}, at("2026-10-15T09:30:00.500Z")},
+        {"3 days, 4 hr: at the hour's turn",
+         {at("2026-10-12T05:10:00.000Z")},
+         at("2026-10-15T10:10:00.000Z")},
         {"the earliest of two",
-         {at("2026-10-15T09:29:30.000Z"), at("2026-10-15T09:29:15.000Z")},
+         {at("2026-10-15T08:29:30.000Z"), at("2026-10-15T08:29:15.000Z")},
          at("2026-10-15T09:30:15.000Z")},
         {"a date still to come", {at("2026-10-15T12:00:00.000Z")}, at("2026-10-15T09:31:00.000Z")},
         {"the far past", {Date::fromMillisecondsSince1970(-8'000'000'000'000'000)}, std::nullopt},
@@ -98,10 +104,11 @@ TEST(WatchSchedule, ElapsedTimeRedrawsWhenItsMinuteTurns) {
         if (c.expected) {
             EXPECT_EQ(next, c.expected) << c.name;
         } else if (c.since.front()) {
-            // Precision runs out so far back; what matters is that the redraw lies ahead, within a minute.
+            // Precision runs out so far back, where the text counts days; what matters is that the
+            // redraw lies ahead, within a day.
             ASSERT_TRUE(next) << c.name;
             EXPECT_GT(*next, kNow) << c.name;
-            EXPECT_LE(next->timeIntervalSince(kNow), 60.001) << c.name;
+            EXPECT_LE(next->timeIntervalSince(kNow), 86400.001) << c.name;
         } else {
             EXPECT_EQ(next, std::nullopt) << c.name;
         }

@@ -3,6 +3,7 @@
 #include "platform/widgetkit/host/OutputFolder.h"
 #include "platform/widgetkit/host/ParallelJobs.h"
 #include "platform/widgetkit/host/RequestOptions.h"
+#include "platform/widgetkit/host/ScaleOption.h"
 #include "platform/widgetkit/host/Verbs.h"
 #include "platform/widgetkit/host/WidgetChoice.h"
 #include "platform/widgetkit/host/WidgetImages.h"
@@ -22,14 +23,16 @@ VerbAction addGalleryVerb(CLI::App& app) {
     CLI::App* verb = app.add_subcommand(
         "gallery", "Draw every widget in every size as the widget gallery shows it, and a contact sheet");
     auto folder = std::make_shared<std::string>("gallery");
+    auto scale = std::make_shared<double>(render::defaultPngScale);
     verb->add_option("-o,--output", *folder,
                      "The folder for the images, made when missing (default: gallery, in the current "
                      "folder)")
         ->type_name("DIR");
+    addScaleOption(*verb, *scale);
     verb->footer("Writes KIND-FAMILY.png for each widget and size (such as TessaroTotal-systemSmall.png) at "
-                 "2 pixels a point, and " +
-                 std::string(kSheetName) + ", all of them on one sheet.");
-    return [folder](const HostProgram& program, VerbOutput output) {
+                 "2 pixels a point unless --scale says otherwise, and " +
+                 std::string(kSheetName) + ", all of them on one sheet at half that scale.");
+    return [folder, scale](const HostProgram& program, VerbOutput output) {
         const std::string prefix = prepareOutputFolder(*folder);
         const foundation::Date now = foundation::Date::now();
 
@@ -53,8 +56,9 @@ VerbAction addGalleryVerb(CLI::App& app) {
                 images.push_back(std::move(image));
             }
         }
-        SheetImage sheet{prefix + kSheetName, kSheetReduction, std::nullopt};
-        renderImages(images, &sheet, now, render::defaultPngScale, renderThreads());
+        // Below 2 pixels a point the sheet keeps the widgets' own scale rather than blur their text.
+        SheetImage sheet{prefix + kSheetName, *scale >= 2 ? kSheetReduction : 1, std::nullopt};
+        renderImages(images, &sheet, now, *scale, renderThreads());
 
         int code = 0;
         const auto report = [&](const std::string& path, const std::optional<render::WriteResult>& written) {

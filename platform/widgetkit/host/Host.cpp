@@ -29,6 +29,9 @@ int run(const HostProgram& program, std::span<const VerbInstaller> verbs, int ar
         std::ostream& out, std::ostream& err) {
     CLI::App app(program.description, program.name);
     app.require_subcommand(1);
+    if (!program.version.empty()) {
+        app.set_version_flag("--version", program.name + " " + program.version, "Print the version and exit");
+    }
     app.get_formatter()->label("SUBCOMMAND", "VERB");
     // On a usage error, say what was wrong, then show the help of the verb that was being parsed: it
     // names what is valid.
@@ -63,6 +66,8 @@ int run(const HostProgram& program, std::span<const VerbInstaller> verbs, int ar
         return app.exit(help, out, err);
     } catch (const CLI::CallForAllHelp& help) {
         return app.exit(help, out, err);
+    } catch (const CLI::CallForVersion& version) {
+        return app.exit(version, out, err);
     } catch (const CLI::ParseError& error) {
         app.exit(error, err, err);
         return kUsageError;

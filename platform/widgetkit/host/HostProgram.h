@@ -3,6 +3,9 @@
 #include "platform/widgetkit/bundle/WidgetBundle.h"
 #include "platform/widgetkit/host/HostedProvider.h"
 
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace widgetkit::host {
@@ -15,6 +18,10 @@ struct HostProgram {
     // The bundle's widgets, in the order the gallery lists them: what list, render, layout, gallery and
     // watch show.
     TupleWidget widgets = {};
+    // The file the provider reads its data from, when it has one: a live host follows it and asks for
+    // new timelines as soon as it changes (the platform's "reload all timelines").
+    std::function<std::optional<std::filesystem::path>()> dataFile = {};
+    std::string version = {}; // for --version; none when empty
 };
 
 } // namespace widgetkit::host

@@ -13,7 +13,8 @@ namespace widgetkit::host {
 
 // What one round of a live host did.
 struct LiveRound {
-    std::size_t drawn = 0;                // images written (or tried)
+    std::size_t drawn = 0;                // images written
+    std::size_t failed = 0;               // images that could not be written; each is tried again soon
     std::optional<foundation::Date> next; // when something next changes; nothing when nothing will
 };
 
@@ -25,16 +26,22 @@ class LiveHost {
 public:
     // `prefix` is the folder's path with its trailing "/"; `output` gets a line a round and the
     // failures, which do not end the host.
-    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output);
+    // `scale` is the images' pixels a point.
+    LiveHost(const HostProgram& program, const std::string& prefix, VerbOutput output, double scale = 2);
 
     // Brings every image up to date at `now` (the provider reads the clock itself).
     LiveRound update(foundation::Date now);
+
+    // The data changed: every widget's timeline is asked for again at the next update.
+    void reloadAll();
 
 private:
     struct Image {
         WidgetFamily family;
         std::string path;
         std::optional<foundation::Date> elapsedChange; // when its elapsed-time texts next change
+        std::optional<foundation::Date> retryAt;       // when a failed write is tried again
+        double retryDelay = 0;                         // seconds; doubles with each failure in a row
     };
     struct Watched {
         const WidgetConfiguration* widget = nullptr;
@@ -50,6 +57,7 @@ private:
 
     const HostProgram& program_;
     VerbOutput output_;
+    double scale_;
     std::vector<Watched> widgets_;
 };
 

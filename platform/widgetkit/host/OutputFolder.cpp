@@ -1,5 +1,6 @@
 #include "platform/widgetkit/host/OutputFolder.h"
 
+#include "platform/widgetkit/host/OutputError.h"
 #include "platform/widgetkit/host/UsageError.h"
 
 #include <cerrno>
@@ -16,13 +17,13 @@ std::string prepareOutputFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        throw UsageError("cannot make the folder " + folder + ": " + error.message());
+        throw OutputError("cannot make the folder " + folder + ": " + error.message());
     }
     if (!std::filesystem::is_directory(folder, error)) {
-        throw UsageError(folder + " is not a folder");
+        throw OutputError(folder + " is not a folder");
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw UsageError("cannot write in " + folder + ": " + std::strerror(errno));
+        throw OutputError("cannot write in " + folder + ": " + std::strerror(errno));
     }
     return folder.back() == '/' ? folder : folder + "/";
 }

@@ -1,18 +1,15 @@
 #include "platform/foundation/Date.h"
+#include "platform/widgetkit/host/OutputError.h"
+#include "platform/widgetkit/host/ScaleOption.h"
 #include "platform/widgetkit/host/UsageError.h"
 #include "platform/widgetkit/host/Verbs.h"
 #include "platform/widgetkit/host/WidgetChoice.h"
 #include "platform/widgetkit/host/WidgetDrawing.h"
 #include "platform/widgetkit/host/WidgetOptions.h"
 
-#include <cstdlib>
-
 namespace widgetkit::host {
 
 namespace {
-
-// Beyond this a large widget's bitmap passes 100 MB; nothing a screen needs.
-constexpr double kMaxScale = 8;
 
 struct RenderOutput {
     std::string path;
@@ -29,16 +26,7 @@ VerbAction addRenderVerb(CLI::App& app) {
                      "The file to write; its ending (.png, .svg, .pdf) picks the format")
         ->type_name("FILE")
         ->required();
-    verb->add_option("--scale", output->scale, "Pixels per point, for PNG only (default: 2)")
-        ->type_name("S")
-        ->check(CLI::Validator(
-            [](const std::string& text) {
-                char* end = nullptr;
-                const double scale = std::strtod(text.c_str(), &end);
-                const bool usable = !text.empty() && *end == '\0' && scale > 0 && scale <= kMaxScale;
-                return usable ? std::string() : "the scale must be a number above 0 and at most 8";
-            },
-            "", "scale"));
+    addScaleOption(*verb, output->scale);
     return [options, output](const HostProgram& program, VerbOutput) {
         const WidgetConfiguration& widget = widgetOfKind(program.widgets, options->kind);
         const WidgetFamily family = supportedFamily(widget, options->family);
@@ -51,7 +39,7 @@ VerbAction addRenderVerb(CLI::App& app) {
         const swiftui::DisplayList list = drawWidget(entry, family, foundation::Date::now());
         const render::WriteResult written = writeImage(list, *format, output->scale, output->path);
         if (!written) {
-            throw UsageError(written.error());
+            throw OutputError(written.error());
         }
         return 0;
     };

@@ -20,9 +20,14 @@ public:
     // ran out. A stop signal already pending returns at once.
     std::optional<int> waitFor(std::chrono::milliseconds duration) const;
 
+    // The same wait, ended also when `descriptor` becomes readable (then `ready` is set). A negative
+    // descriptor is never readable.
+    std::optional<int> waitFor(std::chrono::milliseconds duration, int descriptor, bool& ready) const;
+
 private:
     sigset_t stopping_;
     sigset_t previous_;
+    int signals_ = -1; // a signalfd for the held-back signals, so a wait can watch a file too
 };
 
 } // namespace widgetkit::host

@@ -1,13 +1,39 @@
 #include "platform/widgetkit/host/WatchSchedule.h"
 
+#include "platform/foundation/ElapsedTime.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace widgetkit::host {
 
 namespace {
 
 constexpr double kMinute = 60;
+// The units an elapsed-time text can end in, smallest first: it changes only when a whole one of the
+// smallest unit it shows has passed ("5 min, 3 sec" each second, "2 hr, 5 min" each minute).
+constexpr std::array<double, 4> kUnits{1, 60, 3600, 86400};
+
+// The first moment after `now` at which the elapsed-time text counted from `since` reads otherwise:
+// the first boundary of a unit at which the text, written then, differs from the text now.
+foundation::Date nextTextChange(foundation::Date since, foundation::Date now) {
+    const double elapsed = now.timeIntervalSince(since);
+    // A date still to come counts down; a minute from now is near enough for it.
+    if (elapsed < 0) {
+        return now.addingTimeInterval(kMinute);
+    }
+    const std::string shown = foundation::elapsedTimeText(since, now);
+    for (const double unit : kUnits) {
+        const foundation::Date change = since.addingTimeInterval((std::floor(elapsed / unit) + 1) * unit);
+        // Far-off dates lose precision in the sum; never schedule a change that is already past.
+        if (change > now && foundation::elapsedTimeText(since, change) != shown) {
+            return change;
+        }
+    }
+    return now.addingTimeInterval(kMinute);
+}
 
 } // namespace
 
@@ -41,21 +67,9 @@ std::optional<foundation::Date> nextElapsedChange(const swiftui::DisplayList& li
     std::optional<foundation::Date> next;
     for (const swiftui::DisplayCommand& command : list.commands) {
         const auto* text = std::get_if<swiftui::TextRun>(&command);
-        if (text == nullptr || !text->elapsedSince) {
-            continue;
+        if (text != nullptr && text->elapsedSince) {
+            next = earliest(next, nextTextChange(*text->elapsedSince, now));
         }
-        const foundation::Date since = *text->elapsedSince;
-        const double elapsed = now.timeIntervalSince(since);
-        // A date still to come counts down; a minute from now is near enough for it.
-        foundation::Date change = now.addingTimeInterval(kMinute);
-        if (elapsed >= 0) {
-            change = since.addingTimeInterval((std::floor(elapsed / kMinute) + 1) * kMinute);
-        }
-        // Far-off dates lose precision in the sum; never schedule a change that is already past.
-        if (change <= now) {
-            change = now.addingTimeInterval(kMinute);
-        }
-        next = earliest(next, change);
     }
     return next;
 }

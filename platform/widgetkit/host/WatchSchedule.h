@@ -20,9 +20,10 @@ std::optional<foundation::Date> reloadDate(const WidgetTimeline& timeline, found
 // The first entry after `now`, when the timeline still has one to come.
 std::optional<foundation::Date> nextEntryDate(const WidgetTimeline& timeline, foundation::Date now);
 
-// The next moment after `now` at which a text of `list` that shows elapsed time changes its minutes:
-// a whole number of minutes after the date it counts from (so "2 hr, 5 min" becomes "2 hr, 6 min" on
-// time). Nothing when the list shows no elapsed time.
+// The next moment after `now` at which a text of `list` that shows elapsed time reads otherwise: a whole
+// number of its smallest unit after the date it counts from ("5 min, 3 sec" becomes "5 min, 4 sec" a
+// second on, "2 hr, 5 min" becomes "2 hr, 6 min" at the minute's turn). Nothing when the list shows no
+// elapsed time.
 std::optional<foundation::Date> nextElapsedChange(const swiftui::DisplayList& list, foundation::Date now);
 
 // The earlier of two optional dates.

@@ -1,6 +1,9 @@
 #include "platform/foundation/Date.h"
+#include "platform/render/Players.h"
+#include "platform/widgetkit/host/FileWatch.h"
 #include "platform/widgetkit/host/LiveHost.h"
 #include "platform/widgetkit/host/OutputFolder.h"
+#include "platform/widgetkit/host/ScaleOption.h"
 #include "platform/widgetkit/host/StopSignals.h"
 #include "platform/widgetkit/host/Verbs.h"
 
@@ -16,6 +19,10 @@ using foundation::Date;
 
 // Waking a little after an event, never before it, so a minute that has just turned shows as turned.
 constexpr std::chrono::milliseconds kWakeMargin{20};
+// A file is often written in several steps (truncated, written, renamed): the host reloads once the
+// events have been quiet this long, and at the latest this long after the first.
+constexpr std::chrono::milliseconds kSettleTime{100};
+constexpr std::chrono::milliseconds kLongestSettle{500};
 // The longest sleep: a wall clock set forward (or a machine that slept) is noticed within this.
 constexpr std::chrono::milliseconds kLongestSleep{std::chrono::minutes(5)};
 
@@ -59,23 +66,46 @@ VerbAction addWatchVerb(CLI::App& app) {
     CLI::App* verb = app.add_subcommand(
         "watch", "Keep every widget in every size drawn from its timeline until SIGINT or SIGTERM");
     auto folder = std::make_shared<std::string>();
+    auto scale = std::make_shared<double>(render::defaultPngScale);
     verb->add_option("-o,--output", *folder, "The folder for the images, made when missing")
         ->type_name("DIR")
         ->required();
+    addScaleOption(*verb, *scale);
     verb->footer("Writes KIND-FAMILY.png for each widget and size, asks for a new timeline at each reload "
-                 "date (the shared file is read again then), and redraws texts that show elapsed time "
-                 "when their minute turns. Each image is replaced whole (written under a temporary name, "
-                 "then renamed). With --now the clock starts at that instant and runs on.");
-    return [folder, verb](const HostProgram& program, VerbOutput output) {
+                 "date and within a second of the shared file being written or replaced, and redraws texts "
+                 "that show elapsed time when they change. Each image is replaced whole (written under a "
+                 "temporary name, then renamed). With --now the clock starts at that instant and runs on.");
+    return [folder, scale, verb](const HostProgram& program, VerbOutput output) {
         // Before any thread starts, so that every thread holds the signals back too.
         const StopSignals signals;
         const std::string prefix = prepareOutputFolder(*folder);
         const WatchClock clock(verb->get_option("--now")->count() > 0);
-        LiveHost host(program, prefix, output);
+        std::optional<FileWatch> watch;
+        if (program.dataFile) {
+            if (const auto file = program.dataFile()) {
+                watch.emplace(*file);
+            }
+        }
+        const int changes = watch ? watch->descriptor() : -1;
+        LiveHost host(program, prefix, output, *scale);
         while (true) {
             const Date now = clock.now();
             const std::optional<Date> next = host.update(now).next;
-            if (const std::optional<int> signal = signals.waitFor(sleepUntil(next, clock.now()))) {
+            bool changed = false;
+            std::optional<int> signal = signals.waitFor(sleepUntil(next, clock.now()), changes, changed);
+            if (changed && watch->takeEvents()) {
+                // Let the writer finish, then ask every widget again.
+                const auto settleEnd = std::chrono::steady_clock::now() + kLongestSettle;
+                while (!signal && std::chrono::steady_clock::now() < settleEnd) {
+                    signal = signals.waitFor(kSettleTime, changes, changed);
+                    if (!changed) {
+                        break;
+                    }
+                    watch->takeEvents();
+                }
+                host.reloadAll();
+            }
+            if (signal) {
                 output.out << "stopped by " << (*signal == SIGINT ? "SIGINT" : "SIGTERM") << std::endl;
                 return 0;
             }
