@@ -10,8 +10,9 @@ packages=(
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev libwayland-bin wayland-protocols libx11-dev
-  xvfb sway grim x11-utils xdotool dbus dbus-x11 libglib2.0-bin fonts-dejavu-core
+  xvfb sway grim x11-utils xdotool dbus dbus-x11 libglib2.0-bin
   clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
+  locales fonts-noto-cjk fonts-noto-ui-core
 )
 
 missing=()
@@ -21,7 +22,9 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# The locales the language tests run under (gettext and ICU both need the system to know them).
 if [ ${#missing[@]} -eq 0 ]; then
+  bash "$(dirname "$0")/generate-locales.sh"
   exit 0
 fi
 
@@ -32,3 +35,4 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 "${sudo_cmd[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+bash "$(dirname "$0")/generate-locales.sh"

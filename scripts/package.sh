@@ -55,7 +55,7 @@ Architecture: $architecture
 Maintainer: Tessaro widgets team <widgets@tessaro.invalid>
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
 Depends: $depends
-Recommends: fonts-inter, fonts-dejavu-core
+Recommends: fonts-inter, fonts-dejavu-core, fonts-noto-cjk, fonts-noto-ui-core
 Section: utils
 Priority: optional
 Homepage: https://tessaro.invalid/

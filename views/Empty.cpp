@@ -13,6 +13,7 @@ View Empty::body(const Environment& /*environment*/) const {
                   {
                       Eyebrow("Tessaro"),
                       Spacer(),
+                      // TRANSLATORS: shown instead of the figures; Tessaro is the companion application.
                       Text(LocalizedStringKey("Open Tessaro to see your spend here."))
                           .font(Font::system(13, Font::Weight::medium))
                           .foregroundStyle(Palette::bone()),

@@ -27,6 +27,8 @@ View smallLayout(const Snapshot& s) {
                           .foregroundStyle(Palette::bone())
                           .minimumScaleFactor(0.5)
                           .lineLimit(1),
+                      // TRANSLATORS: %@ is the amount the month is forecast to end at ("$3,097"); one
+                      // line in the small widget, so keep it short.
                       Text(LocalizedStringKey("On pace for %@", {s.money(s.forecast())}))
                           .font(Font::system(11))
                           .foregroundStyle(Palette::muted()),
@@ -49,6 +51,7 @@ View wideLayout(const Snapshot& s) {
     };
     if (const std::optional<BudgetProgress> budget = budgetProgress(s)) {
         column.push_back(ProgressView(budget->value, 1).tint(budget->tint));
+        // TRANSLATORS: %@ is the month's budget ("$3,000").
         column.push_back(Text(LocalizedStringKey("%@ budget", {s.money(*s.budget())}))
                              .font(Font::system(10))
                              .foregroundStyle(Palette::muted()));

@@ -97,13 +97,17 @@ struct CommandJson {
         return text;
     }
     json operator()(const swiftui::ProgressBar& command) const {
-        return {{"op", "progress"},
-                {"frame", frameJson(command.frame)},
-                {"value", fraction(command.value)},
-                {"tint", hex(command.tint)},
-                {"tintOpacity", fraction(command.tint.opacity)},
-                {"trackColor", hex(command.track)},
-                {"trackOpacity", fraction(command.track.opacity)}};
+        json bar{{"op", "progress"},
+                 {"frame", frameJson(command.frame)},
+                 {"value", fraction(command.value)},
+                 {"tint", hex(command.tint)},
+                 {"tintOpacity", fraction(command.tint.opacity)},
+                 {"trackColor", hex(command.track)},
+                 {"trackOpacity", fraction(command.track.opacity)}};
+        if (command.fillsFromRight) {
+            bar["fillsFromRight"] = true;
+        }
+        return bar;
     }
     json operator()(const swiftui::PushClip& command) const {
         return {{"op", "clip"},

@@ -105,7 +105,8 @@ public:
             return;
         }
         setSource(cr_, command.tint);
-        roundedRectPath(cr_, {frame.x, frame.y, filled, frame.height}, radius);
+        const double start = command.fillsFromRight ? frame.maxX() - filled : frame.x;
+        roundedRectPath(cr_, {start, frame.y, filled, frame.height}, radius);
         cairo_fill(cr_);
     }
 

@@ -1,9 +1,12 @@
 #include "platform/render/TextSetup.h"
 
+#include "platform/foundation/UserLocale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
+#include <string>
 
 namespace render {
 namespace {
@@ -78,6 +81,40 @@ FcConfig* fontConfiguration() {
     return configuration;
 }
 
+// The user's first language, the one texts are most likely in ("ja", "zh_TW").
+const std::string& userLanguage() {
+    static const std::string language = foundation::userLanguages().front();
+    return language;
+}
+
+// The face, then one face for each script Inter lacks (fonts-noto-cjk, fonts-noto-ui-core, and DejaVu
+// Sans for Hebrew), named so that fallback neither depends on the order fonts were installed in nor
+// lands on a serif, looped or Rashi face of the script (without the system's rules fontconfig has no
+// notion of "sans"). The UI faces keep line heights close to Inter's. The shared CJK font's variant
+// follows the user's language, so Han characters take the forms that language writes. Fontconfig
+// still searches every other font after these. Each family named makes every fallback sort dearer
+// (about a fifth of a gallery run's instructions for these five), so the list stays this short.
+const char* fontFamilies() {
+    static const std::string families = [] {
+        const std::string& language = userLanguage();
+        const auto startsWith = [&language](std::string_view prefix) {
+            return language.rfind(prefix, 0) == 0;
+        };
+        std::string cjk = "Noto Sans CJK JP";
+        if (startsWith("ko")) {
+            cjk = "Noto Sans CJK KR";
+        } else if (startsWith("zh_HK") || startsWith("zh_MO")) {
+            cjk = "Noto Sans CJK HK";
+        } else if (startsWith("zh_TW") || startsWith("zh_Hant")) {
+            cjk = "Noto Sans CJK TC";
+        } else if (startsWith("zh")) {
+            cjk = "Noto Sans CJK SC";
+        }
+        return "Inter," + cjk + ",Noto Sans Arabic UI,DejaVu Sans,Noto Sans Devanagari UI,Noto Sans Thai UI";
+    }();
+    return families.c_str();
+}
+
 PangoFontMap* newFontMap() {
     FcConfig* configuration = fontConfiguration();
     PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
@@ -101,7 +138,9 @@ public:
         pango_cairo_context_set_font_options(context_, options);
         cairo_font_options_destroy(options);
 
-        pango_context_set_language(context_, pango_language_from_string("en"));
+        // The language picks language-specific forms in shared fonts (Han characters in Japanese or in
+        // Chinese); the direction of each paragraph still comes from its own text.
+        pango_context_set_language(context_, pango_language_from_string(userLanguage().c_str()));
         pango_context_set_base_dir(context_, PANGO_DIRECTION_LTR);
     }
     ~ThreadTextContext() {
@@ -122,7 +161,7 @@ LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
     LayoutPtr layout(pango_layout_new(threadTextContext()));
 
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family_static(font, "Inter");
+    pango_font_description_set_family_static(font, fontFamilies());
     pango_font_description_set_weight(font, static_cast<PangoWeight>(pangoWeight(style.font.weight)));
     pango_font_description_set_absolute_size(font, usableFontSize(style.font.size) * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), font);

@@ -41,6 +41,7 @@ struct ProgressBar {
     double value = 0;
     Color tint;
     Color track;
+    bool fillsFromRight = false; // in a right-to-left layout the fill starts at the right edge
 };
 
 // Everything drawn after this, up to the matching PopClip, is clipped to the rounded rectangle.

@@ -3,6 +3,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/swiftui/Color.h"
 #include "platform/swiftui/Font.h"
+#include "platform/swiftui/LayoutDirection.h"
 #include "platform/widgetkit/WidgetFamily.h"
 
 #include <optional>
@@ -14,6 +15,7 @@ namespace swiftui {
 struct Environment {
     widgetkit::WidgetFamily widgetFamily = widgetkit::WidgetFamily::systemSmall;
     foundation::Date now; // what relative date texts count from
+    LayoutDirection layoutDirection = LayoutDirection::leftToRight;
 
     Font font = Font::system(13);
     Color foregroundStyle{0, 0, 0, 1}; // the primary colour on a light background

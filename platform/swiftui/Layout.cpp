@@ -1,6 +1,7 @@
 #include "platform/swiftui/Layout.h"
 
 #include "platform/swiftui/layout/LayoutElement.h"
+#include "platform/swiftui/layout/MirroredElement.h"
 
 #include <cmath>
 
@@ -30,6 +31,11 @@ LayoutResult layoutView(const View& view, Rect frame, const Environment& environ
         result.containerBackground = detail::cleanedColor(*result.containerBackground);
     }
 
+    // The display list is in left-to-right coordinates; a right-to-left layout is placed as its
+    // mirror image.
+    if (environment.layoutDirection == LayoutDirection::rightToLeft) {
+        elements = detail::mirrored(std::move(elements));
+    }
     detail::placeOverlaid(elements, frame, ProposedSize::exactly(frame.size()), Alignment::center,
                           result.root, result.displayList);
     return result;

@@ -1,6 +1,7 @@
 #include "platform/swiftui/View.h"
 
 #include "platform/swiftui/layout/LayoutElement.h"
+#include "platform/swiftui/layout/MirroredElement.h"
 
 namespace swiftui {
 
@@ -20,7 +21,17 @@ public:
         if (change_) {
             change_(changed);
         }
-        buildView(content_, changed, context, out);
+        if (changed.layoutDirection == environment.layoutDirection) {
+            buildView(content_, changed, context, out);
+            return;
+        }
+        // The direction turns around here: the content is mirrored within its own place.
+        ElementList built;
+        buildView(content_, changed, context, built);
+        ElementList turned = mirrored(std::move(built));
+        for (auto& element : turned.elements()) {
+            out.add(std::move(element));
+        }
     }
 
 private:

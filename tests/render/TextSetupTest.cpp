@@ -12,9 +12,9 @@ struct Face {
 };
 
 // The face Pango chose for the first run of `text`, and whether it has a glyph for every character.
-Face faceOf(const std::string& text) {
+Face faceOf(const std::string& text, swiftui::Font::Weight weight = swiftui::Font::Weight::regular) {
     swiftui::TextStyle style;
-    style.font = swiftui::Font::system(13);
+    style.font = swiftui::Font::system(13, weight);
     const LayoutPtr layout = makeLineLayout(text, style);
     PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
     if (line == nullptr || line->runs == nullptr) {
@@ -45,6 +45,55 @@ TEST(TextSetup, FindsTheFaceAndFallsBackForWhatItLacks) {
     EXPECT_NE(fallback.family, "Inter");
     EXPECT_TRUE(fallback.everyGlyphFound) << fallback.family;
 }
+
+// Every script the catalogues are written in is drawn, from the sans face named for it, in every weight
+// the widgets use: no glyph is missing (Pango marks a character no font has as an unknown glyph).
+struct Script {
+    const char* name;
+    const char* text;
+    const char* family;
+};
+
+// How many characters of `text`, in any of its runs, no font could draw.
+int unknownGlyphs(const std::string& text, swiftui::Font::Weight weight) {
+    swiftui::TextStyle style;
+    style.font = swiftui::Font::system(13, weight);
+    const LayoutPtr layout = makeLineLayout(text, style);
+    int unknown = 0;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
+    for (GSList* item = line == nullptr ? nullptr : line->runs; item != nullptr; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+            unknown += (run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0 ? 1 : 0;
+        }
+    }
+    return unknown;
+}
+
+class EveryScript : public ::testing::TestWithParam<Script> {};
+
+TEST_P(EveryScript, IsDrawnWithoutMissingGlyphs) {
+    for (const auto weight : {swiftui::Font::Weight::regular, swiftui::Font::Weight::medium,
+                              swiftui::Font::Weight::semibold, swiftui::Font::Weight::bold}) {
+        const Face face = faceOf(GetParam().text, weight);
+        EXPECT_EQ(face.family, GetParam().family);
+        EXPECT_EQ(unknownGlyphs(GetParam().text, weight), 0) << face.family;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, EveryScript,
+    ::testing::Values(Script{"Latin", "Öffnen Sie Tessaro · Données d’exemple · Bütçe · Rozpočet", "Inter"},
+                      Script{"Cyrillic", "Итог за месяц · Підсумок за місяць", "Inter"},
+                      Script{"Japanese", "今月の合計 サンプルデータ 請求元", "Noto Sans CJK JP"},
+                      Script{"Korean", "이번 달 합계 샘플 데이터", "Noto Sans CJK JP"},
+                      Script{"ChineseSimplified", "本月合计 示例数据 预算", "Noto Sans CJK JP"},
+                      Script{"ChineseTraditional", "本月總計 範例資料 預算", "Noto Sans CJK JP"},
+                      Script{"Arabic", "إجمالي الشهر بيانات تجريبية", "Noto Sans Arabic UI"},
+                      Script{"Hebrew", "סה״כ חודשי נתוני דוגמה", "DejaVu Sans"},
+                      Script{"Devanagari", "मासिक कुल नमूना डेटा", "Noto Sans Devanagari UI"},
+                      Script{"Thai", "ยอดรวมรายเดือน ข้อมูลตัวอย่าง", "Noto Sans Thai UI"}),
+    [](const ::testing::TestParamInfo<Script>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace render

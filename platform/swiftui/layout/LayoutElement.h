@@ -30,7 +30,7 @@ public:
     Size sizeThatFits(ProposedSize proposal);
 
     // Puts the element at `bounds` (the size it chose for `proposal`), recording it under `parent`.
-    void place(Rect bounds, ProposedSize proposal, LaidOutView& parent, DisplayList& list);
+    virtual void place(Rect bounds, ProposedSize proposal, LaidOutView& parent, DisplayList& list);
 
     // True for a flexible space along `axis`: it asks for nothing beyond its minimum and takes what its
     // stack has left once the other children have their room (a spacer, or a frame that only wants

@@ -1,6 +1,7 @@
 #include "platform/widgetkit/canvas/WidgetCanvas.h"
 
 #include "platform/swiftui/Layout.h"
+#include "platform/swiftui/LayoutDirection.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 
 #include <iterator>
@@ -20,6 +21,7 @@ swiftui::LayoutResult layoutWidget(const swiftui::View& content, WidgetFamily fa
     swiftui::Environment environment;
     environment.widgetFamily = family;
     environment.now = now;
+    environment.layoutDirection = swiftui::userLayoutDirection();
 
     swiftui::LayoutResult laidOut =
         swiftui::layoutView(content, WidgetMetrics::contentFrame(family), environment, measurer);
