@@ -2,8 +2,10 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GroupContainer.h"
+#include "platform/swiftui/LocalizedStringKey.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 #include "platform/widgetkit/desktop/DesktopFileId.h"
+#include "platform/widgetkit/desktop/FamilyLabel.h"
 #include "platform/widgetkit/desktop/FreeSpot.h"
 #include "platform/widgetkit/desktop/GalleryWindow.h"
 #include "platform/widgetkit/desktop/PlacementsFile.h"
@@ -31,18 +33,6 @@ const WidgetConfiguration* widgetOf(const TupleWidget& widgets, const std::strin
         }
     }
     return nullptr;
-}
-
-const char* familyLabel(WidgetFamily family) {
-    switch (family) {
-    case WidgetFamily::systemSmall:
-        return "Small";
-    case WidgetFamily::systemMedium:
-        return "Medium";
-    case WidgetFamily::systemLarge:
-        return "Large";
-    }
-    return "";
 }
 
 } // namespace
@@ -253,7 +243,7 @@ void DesktopHost::showMenu(WidgetWindow& window, const GdkEvent* event) {
     const std::size_t index = indexOf(window);
     const WidgetConfiguration& widget = timelines_.at(window.placement().kind).widget();
     for (const WidgetFamily family : widget.supportedFamilies()) {
-        GtkWidget* entry = gtk_check_menu_item_new_with_label(familyLabel(family));
+        GtkWidget* entry = gtk_check_menu_item_new_with_label(familyLabel(family).c_str());
         gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(entry), TRUE);
         gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), family == window.placement().family);
         gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), "app.resize");
@@ -262,17 +252,21 @@ void DesktopHost::showMenu(WidgetWindow& window, const GdkEvent* event) {
         gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(menu_), gtk_separator_menu_item_new());
-    const auto append = [this](const char* label, const char* action, GVariant* target) {
-        GtkWidget* entry = gtk_menu_item_new_with_label(label);
+    const auto append = [this](const swiftui::LocalizedStringKey& label, const char* action,
+                               GVariant* target) {
+        GtkWidget* entry = gtk_menu_item_new_with_label(label.resolved().c_str());
         gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), action);
         if (target != nullptr) {
             gtk_actionable_set_action_target_value(GTK_ACTIONABLE(entry), target);
         }
         gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
     };
-    append("Remove widget", "app.remove", g_variant_new_uint32(guint32(index)));
-    append("Add widgets\u2026", "app.add-widgets", nullptr);
-    append("Quit", "app.quit", nullptr);
+    // TRANSLATORS: in a widget's right-click menu.
+    append(swiftui::LocalizedStringKey("Remove widget"), "app.remove", g_variant_new_uint32(guint32(index)));
+    // TRANSLATORS: in a widget's right-click menu; opens the gallery of widgets. Keep the "…".
+    append(swiftui::LocalizedStringKey("Add widgets\u2026"), "app.add-widgets", nullptr);
+    // TRANSLATORS: in a widget's right-click menu; ends the program that shows the widgets.
+    append(swiftui::LocalizedStringKey("Quit"), "app.quit", nullptr);
     gtk_widget_show_all(menu_);
     gtk_menu_attach_to_widget(GTK_MENU(menu_), GTK_WIDGET(window.window()), nullptr);
     gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);

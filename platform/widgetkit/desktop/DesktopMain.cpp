@@ -192,6 +192,7 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     // Messages follow the user's language; numbers keep the C conventions.
     gtk_disable_setlocale();
     std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
 
     // Widgets are drawn with Cairo in software; without this, GDK sets up OpenGL at start, which on a
     // machine without a GPU driver maps Mesa's software rasterizer and LLVM: 45 MB resident for nothing.

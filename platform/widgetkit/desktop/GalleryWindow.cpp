@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/render/Painter.h"
+#include "platform/swiftui/LocalizedStringKey.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
+#include "platform/widgetkit/desktop/FamilyLabel.h"
 #include "platform/widgetkit/host/WidgetDrawing.h"
 #include "platform/widgetkit/host/WidgetEntries.h"
 
@@ -42,7 +44,8 @@ void GalleryWindow::present() {
 
 void GalleryWindow::build() {
     window_ = gtk_application_window_new(application_);
-    gtk_window_set_title(GTK_WINDOW(window_), "Add widgets");
+    // TRANSLATORS: the title of the gallery window, where people choose widgets to place.
+    gtk_window_set_title(GTK_WINDOW(window_), swiftui::LocalizedStringKey("Add widgets").resolved().c_str());
     g_signal_connect(window_, "delete-event",
                      G_CALLBACK(+[](GtkWidget* window, GdkEvent*, gpointer self) -> gboolean {
                          auto* gallery = static_cast<GalleryWindow*>(self);
@@ -87,7 +90,11 @@ void GalleryWindow::build() {
             g_signal_connect(area, "draw", G_CALLBACK(&GalleryWindow::onDraw), preview);
             GtkWidget* button = gtk_button_new();
             gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
-            gtk_widget_set_tooltip_text(button, ("Add in " + std::string(name(family))).c_str());
+            const std::string tip =
+                // TRANSLATORS: the tip of a preview in the gallery; %@ is the size ("Small", "Medium",
+                // "Large").
+                swiftui::LocalizedStringKey("Add in %@", {familyLabel(family)}).resolved();
+            gtk_widget_set_tooltip_text(button, tip.c_str());
             gtk_container_add(GTK_CONTAINER(button), area);
             gtk_widget_set_valign(button, GTK_ALIGN_START);
             g_signal_connect(button, "clicked", G_CALLBACK(&GalleryWindow::onClicked), preview);
