@@ -1,5 +1,7 @@
 #include "platform/foundation/FileContents.h"
 
+#include "platform/foundation/FileDescriptor.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -9,30 +11,9 @@
 
 namespace foundation {
 
-namespace {
-
-// Closes the descriptor on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-} // namespace
-
 std::optional<std::string> contentsOfFile(const std::filesystem::path& path, std::size_t maximumSize) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0) {
         return std::nullopt;
     }
