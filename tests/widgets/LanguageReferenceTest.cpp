@@ -1,8 +1,8 @@
 // The sample drawn by the program's gallery in German, Japanese and Arabic (mirrored), compared with
 // committed pictures the way WidgetReferenceTest compares the English ones. TESSARO_UPDATE_REFERENCES=1
 // rewrites them; look at every one before committing it.
-#include "tests/render/support/PngImage.h"
 #include "tests/widgets/ProgramRunner.h"
+#include "tests/widgets/ReferencePicture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,9 +14,6 @@
 
 namespace tessaro {
 namespace {
-
-constexpr int channelTolerance = 32;
-constexpr double shareTolerance = 0.002;
 
 const std::filesystem::path referenceFolder =
     std::filesystem::path(TESSARO_SOURCE_DIR) / "tests/widgets/reference";
@@ -57,43 +54,8 @@ std::unique_ptr<testing_support::TemporaryDirectory> LanguageReference::folder;
 TEST_P(LanguageReference, MatchesTheCommittedPicture) {
     const Picture& picture = GetParam();
     const std::string name = std::string(picture.widget) + ".png";
-    const std::filesystem::path drawn = galleryIn(picture) / name;
-    const std::filesystem::path reference = referenceFolder / picture.language / name;
-    ASSERT_TRUE(std::filesystem::exists(drawn)) << drawn;
-
-    const char* update = std::getenv("TESSARO_UPDATE_REFERENCES");
-    if (update != nullptr && std::string(update) == "1") {
-        std::filesystem::create_directories(reference.parent_path());
-        std::filesystem::copy_file(drawn, reference, std::filesystem::copy_options::overwrite_existing);
-        GTEST_SKIP() << "rewrote " << reference;
-    }
-
-    const auto expected = render::testing::readPng(reference.string());
-    ASSERT_TRUE(expected) << "no reference at " << reference
-                          << "; run with TESSARO_UPDATE_REFERENCES=1 and look at it";
-    const auto actual = render::testing::readPng(drawn.string());
-    ASSERT_TRUE(actual);
-    ASSERT_EQ(actual->width, expected->width);
-    ASSERT_EQ(actual->height, expected->height);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < actual->pixels.size(); ++i) {
-        for (int shift : {0, 8, 16, 24}) {
-            if (std::abs(int((actual->pixels[i] >> shift) & 0xFF) -
-                         int((expected->pixels[i] >> shift) & 0xFF)) > channelTolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    const double share = double(differing) / double(actual->pixels.size());
-    if (share > shareTolerance) {
-        const std::filesystem::path failed =
-            std::filesystem::path(TESSARO_BIN_DIR) / "widget-failures" / picture.language;
-        std::filesystem::create_directories(failed);
-        std::filesystem::copy_file(drawn, failed / name, std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << differing << " pixels (" << share * 100 << "%) differ from " << reference
-                      << "; the picture is in " << failed / name;
-    }
+    testing::expectMatchesReference(galleryIn(picture) / name, referenceFolder / picture.language / name,
+                                    std::filesystem::path(picture.language) / name);
 }
 
 // Medium Total, medium Categories and large Sources in each language.
