@@ -12,14 +12,9 @@
 namespace foundation {
 
 std::optional<std::string> contentsOfFile(const std::filesystem::path& path, std::size_t maximumSize) {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
-        return std::nullopt;
-    }
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::size_t>(status.st_size) > maximumSize) {
+    const FileDescriptor file = openRegularFile(path, maximumSize, status);
+    if (file.get() < 0) {
         return std::nullopt;
     }
 

@@ -60,14 +60,9 @@ void awaitWriteInProgress(int fd) {
 } // namespace
 
 std::optional<std::string> contentsOfSteadyFile(const std::filesystem::path& path, std::size_t maximumSize) {
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer forever.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.get() < 0) {
-        return std::nullopt;
-    }
     struct stat opened {};
-    if (::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_size < 0 ||
-        static_cast<std::size_t>(opened.st_size) > maximumSize) {
+    const FileDescriptor file = openRegularFile(path, maximumSize, opened);
+    if (file.get() < 0) {
         return std::nullopt;
     }
     // Status first, then the wait: a write that began before the status is over before the read, and
