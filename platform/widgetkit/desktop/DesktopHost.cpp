@@ -110,7 +110,8 @@ bool DesktopHost::add(const std::string& kind, const std::string& familyText, st
     if (widget == nullptr) {
         problem = "unknown kind '" + kind + "'; valid kinds:";
         for (const WidgetConfiguration& each : program_.widgets) {
-            problem += " " + each.kind();
+            problem += ' ';
+            problem += each.kind();
         }
         return false;
     }
@@ -118,7 +119,9 @@ bool DesktopHost::add(const std::string& kind, const std::string& familyText, st
     if (!family || !widget->supports(*family)) {
         problem = kind + " supports:";
         for (const WidgetFamily each : widget->supportedFamilies()) {
-            problem += " " + std::string(name(each));
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about "literal" + a temporary string.
+            problem += ' ';
+            problem += name(each);
         }
         return false;
     }

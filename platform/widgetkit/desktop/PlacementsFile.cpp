@@ -87,7 +87,8 @@ LoadedPlacements setAside(const fs::path& path, const std::string& why) {
     kept += ".bad";
     for (int n = 1; fs::exists(kept) && n < 1000; ++n) {
         kept = path;
-        kept += ".bad." + std::to_string(n);
+        kept += ".bad.";
+        kept += std::to_string(n);
     }
     std::error_code error;
     fs::rename(path, kept, error);
