@@ -11,11 +11,13 @@ dir=${TESSARO_RELEASE_BUILD:-build-release}
 # that CI's Release tree serves both. Only what is installed is built.
 release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF)
 TESSARO_BUILD_TARGETS=tessaro-widgets bash scripts/build.sh "$dir" "${release[@]}" >&2
+# The list is read whole first: with pipefail, grep -q leaving early would fail the pipe on SIGPIPE.
+known=$(ninja -C "$dir" -t targets all)
 targets=()
 for program in tessaro-widgets tessaro-desktop; do
-  if ninja -C "$dir" -t targets all | grep -q "^$program:"; then
+  if grep -q "^$program:" <<<"$known"; then
     targets+=("$program")
-    if ninja -C "$dir" -t targets all | grep -q "^$program-man:"; then
+    if grep -q "^$program-man:" <<<"$known"; then
       targets+=("$program-man")
     fi
   fi
