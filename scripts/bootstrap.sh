@@ -10,7 +10,7 @@ packages=(
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev libwayland-bin wayland-protocols libx11-dev
-  xvfb sway grim x11-utils xdotool dbus dbus-x11 libglib2.0-bin
+  xvfb sway grim x11-utils x11-xserver-utils xdotool openbox dbus dbus-x11 libglib2.0-bin
   clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
   locales fonts-noto-cjk fonts-noto-ui-core
 )

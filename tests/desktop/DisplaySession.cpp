@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -37,7 +38,8 @@ void chownTree(const fs::path& path, uid_t user) {
 
 } // namespace
 
-DisplaySession::DisplaySession(Display display, int scale) : display_(display), scale_(scale) {
+DisplaySession::DisplaySession(Display display, int scale, bool windowManager)
+    : display_(display), scale_(scale) {
     std::string pattern = (fs::temp_directory_path() / "tessaro-desktop-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("mkdtemp failed");
@@ -59,9 +61,13 @@ DisplaySession::DisplaySession(Display display, int scale) : display_(display), 
     if (problem_.empty()) {
         startBus();
     }
+    if (problem_.empty() && windowManager && display == Display::x11) {
+        startWindowManager();
+    }
 }
 
 DisplaySession::~DisplaySession() {
+    windowManager_.reset();
     bus_.reset();
     server_.reset();
     std::error_code ignored;
@@ -204,6 +210,44 @@ void DisplaySession::startBus() {
     if (!waitFor(socket)) {
         problem_ = "the session bus did not start: " + readAll(home_ / "bus.log");
     }
+}
+
+void DisplaySession::startWindowManager() {
+    ChildProcess::Options options = this->options();
+    options.err = (home_ / "openbox.log").string();
+    windowManager_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{"openbox", "--sm-disable"}, options);
+    // openbox is up once it owns the window manager selection and says so on the root.
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (!windowManager_->running()) {
+            break;
+        }
+        if (capture({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).text.find("window id") !=
+            std::string::npos) {
+            char colour[16];
+            std::snprintf(colour, sizeof colour, "#%06x", unsigned(kRootColour));
+            runToEnd({"xsetroot", "-solid", colour}, this->options());
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    problem_ = "openbox did not start: " + readAll(home_ / "openbox.log");
+}
+
+DisplaySession::Output DisplaySession::capture(const std::vector<std::string>& argv) const {
+    std::string pattern = (home_ / "capture-XXXXXX").string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+    if (user_) {
+        ::chown(pattern.c_str(), *user_, *user_);
+    }
+    Output output{runToEnd(argv, options(pattern, (home_ / "capture.log").string())), {}};
+    output.text = readAll(pattern);
+    fs::remove(pattern);
+    return output;
 }
 
 int DisplaySession::swaymsg(const std::string& command) const {

@@ -7,6 +7,7 @@
 #include "tests/desktop/ChildProcess.h"
 #include "tests/render/support/PngImage.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,8 +20,10 @@ enum class Display { x11, wayland };
 
 class DisplaySession {
 public:
-    // `scale`: the pixels a point (X11: GDK_SCALE; Wayland: the output's scale).
-    DisplaySession(Display display, int scale);
+    // `scale`: the pixels a point (X11: GDK_SCALE; Wayland: the output's scale). `windowManager`: on X11,
+    // openbox runs on the server (it stacks by the EWMH types and states as the big window managers do)
+    // and the root is painted a flat colour, so transparent corners show; Wayland always has sway.
+    DisplaySession(Display display, int scale, bool windowManager = false);
     ~DisplaySession();
     DisplaySession(const DisplaySession&) = delete;
     DisplaySession& operator=(const DisplaySession&) = delete;
@@ -50,10 +53,22 @@ public:
     // Wayland only: swaymsg with these words; its exit code.
     int swaymsg(const std::string& command) const;
 
+    // Runs a program in the session (xdotool, xprop, swaymsg -t get_tree…) to its end: its exit code and
+    // what it printed on stdout.
+    struct Output {
+        int code;
+        std::string text;
+    };
+    Output capture(const std::vector<std::string>& argv) const;
+
+    // The root's flat colour when a window manager runs (0xRRGGBB).
+    static constexpr std::uint32_t kRootColour = 0x3a6ea5;
+
 private:
     void startX11();
     void startWayland();
     void startBus();
+    void startWindowManager();
     bool waitFor(const std::filesystem::path& socket) const;
 
     Display display_;
@@ -66,6 +81,7 @@ private:
     std::string busAddress_;
     std::unique_ptr<ChildProcess> server_;
     std::unique_ptr<ChildProcess> bus_;
+    std::unique_ptr<ChildProcess> windowManager_;
 };
 
 } // namespace tessaro::desktop_testing
