@@ -2,6 +2,7 @@
 
 #include "platform/render/Painter.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
+#include "platform/widgetkit/desktop/DesktopLayer.h"
 
 #include <cmath>
 #include <gtk-layer-shell.h>
@@ -32,32 +33,9 @@ WidgetWindow::WidgetWindow(DesktopPlacement placement, DesktopBackend backend, E
     }
     gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
 
-    switch (backend_) {
-    case DesktopBackend::layerShell:
-        gtk_layer_init_for_window(window);
-        gtk_layer_set_namespace(window, "widgets");
-        gtk_layer_set_layer(window, GTK_LAYER_SHELL_LAYER_BOTTOM);
-        gtk_layer_set_keyboard_mode(window, GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
-        gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_TOP, TRUE);
-        gtk_layer_set_anchor(window, GTK_LAYER_SHELL_EDGE_LEFT, TRUE);
-        break;
-    case DesktopBackend::x11:
-        // A desktop window: window managers keep it below the others and out of the taskbar, pager
-        // and switcher; the states say the same to those that read them rather than the type.
-        gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DESKTOP);
-        gtk_window_set_keep_below(window, TRUE);
-        gtk_window_stick(window);
-        gtk_window_set_skip_taskbar_hint(window, TRUE);
-        gtk_window_set_skip_pager_hint(window, TRUE);
-        gtk_window_set_accept_focus(window, FALSE);
-        gtk_window_set_focus_on_map(window, FALSE);
-        break;
-    case DesktopBackend::plain:
-        gtk_window_set_skip_taskbar_hint(window, TRUE);
-        gtk_window_set_skip_pager_hint(window, TRUE);
-        break;
-    }
+    keepOnDesktop(window, backend_);
     applySize();
+    shape_.emplace(window_, placement_.family, [this] { gtk_widget_queue_draw(window_); });
 
     g_signal_connect(window_, "draw", G_CALLBACK(&WidgetWindow::onDraw), this);
     g_signal_connect(window_, "button-press-event", G_CALLBACK(&WidgetWindow::onPress), this);
@@ -68,6 +46,7 @@ WidgetWindow::WidgetWindow(DesktopPlacement placement, DesktopBackend backend, E
 
 WidgetWindow::~WidgetWindow() {
     g_signal_handlers_disconnect_by_data(window_, this);
+    shape_.reset();
     gtk_widget_destroy(window_);
 }
 
@@ -91,6 +70,7 @@ void WidgetWindow::showOn(GdkMonitor* monitor) {
 void WidgetWindow::setFamily(WidgetFamily family) {
     placement_.family = family;
     applySize();
+    shape_->setFamily(family);
     needsLayout = true;
 }
 
@@ -129,6 +109,7 @@ gboolean WidgetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     cairo_restore(cr);
     // The context is in points at the monitor's scale already: the list plays straight onto it.
     render::paintDisplayList(cr, widget->list_);
+    widget->shape_->fillEdges(cr, widget->list_);
     return TRUE;
 }
 
@@ -227,7 +208,9 @@ void WidgetWindow::finishDrag() {
 
 void WidgetWindow::onScale(GObject*, GParamSpec*, gpointer self) {
     // The same list at the new scale: points do not change, only the pixels a point covers.
-    gtk_widget_queue_draw(static_cast<WidgetWindow*>(self)->window_);
+    auto* widget = static_cast<WidgetWindow*>(self);
+    widget->shape_->scaleChanged();
+    gtk_widget_queue_draw(widget->window_);
 }
 
 } // namespace widgetkit::desktop

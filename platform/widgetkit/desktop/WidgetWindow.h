@@ -5,6 +5,7 @@
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopPlacement.h"
 #include "platform/widgetkit/desktop/MonitorName.h"
+#include "platform/widgetkit/desktop/WindowShape.h"
 
 #include <functional>
 #include <gtk/gtk.h>
@@ -59,6 +60,7 @@ private:
     GtkWidget* window_ = nullptr;
     GdkMonitor* monitor_ = nullptr;
     swiftui::DisplayList list_;
+    std::optional<WindowShape> shape_; // made once the window is
 
     struct Drag {
         double startRootX = 0, startRootY = 0; // the pointer on the screen when pressed (X11)

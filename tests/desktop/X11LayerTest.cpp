@@ -1,0 +1,336 @@
+// The widgets on an X11 desktop without a compositor (Xvfb with openbox, the root painted a flat
+// colour): cut to their rounded shape, stacked above a desktop shell's desktop window and below normal
+// windows whatever is clicked, and never taking the focus. Real clicks through the window manager
+// (xdotool); what the screen shows is compared with `tessaro-widgets render` of the same widget.
+#include "tests/data/SnapshotDocuments.h"
+#include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenMatch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+namespace tessaro::desktop_testing {
+namespace {
+
+namespace fs = std::filesystem;
+using render::testing::DecodedImage;
+
+constexpr double kShareTolerance = 0.002;
+// Generous: how long a busy machine may take to show something. Nothing is measured against it.
+constexpr auto kPatience = std::chrono::seconds(20);
+const std::string kNow = "2026-10-15T10:34:20.000Z";
+// The desktop shell's window: a colour of its own, so the screen shows whether it covers something.
+constexpr std::uint32_t kDesktopWindowColour = 0x2e5e3e;
+
+std::string bin(const std::string& program) {
+    return std::string(TESSARO_BIN_DIR) + "/" + program;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string hex(std::uint32_t rgb) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", unsigned(rgb));
+    return text;
+}
+
+struct Placed {
+    std::string kind;
+    std::string family; // as `render` names it
+    int x;
+    int y;
+    int width; // in points
+    int height;
+};
+
+const Placed kSmallTotal{"TessaroTotal", "small", 40, 40, 170, 170};
+const Placed kLargeSources{"TessaroSources", "large", 300, 40, 364, 382};
+
+bool waitUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+class LayerFixture {
+public:
+    explicit LayerFixture(int scale) : session(Display::x11, scale, true) {}
+
+    void place(const std::vector<Placed>& widgets) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Placed& each : widgets) {
+            std::string family = "system" + each.family;
+            family[6] = char(std::toupper(family[6]));
+            list.push_back({{"kind", each.kind},
+                            {"family", family},
+                            {"monitor", "screen"},
+                            {"x", each.x},
+                            {"y", each.y}});
+        }
+        session.write(session.placementsFile(), nlohmann::json{{"widgets", list}}.dump());
+        placed = widgets;
+    }
+
+    void startHost() {
+        host = std::make_unique<ChildProcess>(
+            std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
+            session.options((session.home() / "host.out").string(), hostLog().string()));
+    }
+
+    fs::path hostLog() const { return session.home() / "host.err"; }
+
+    DecodedImage reference(const Placed& widget) {
+        const fs::path file = session.home() / ("reference-" + widget.kind + widget.family + ".png");
+        ChildProcess::Options options =
+            session.options("/dev/null", (session.home() / "render.log").string());
+        const int code = runToEnd({bin("tessaro-widgets"), "render", widget.kind, widget.family, "-o",
+                                   file.string(), "--scale", std::to_string(session.scale()), "--now", kNow},
+                                  options);
+        EXPECT_EQ(code, 0) << readAll(session.home() / "render.log");
+        auto image = render::testing::readPng(file.string());
+        return image ? *image : DecodedImage{};
+    }
+
+    // Every placed widget on screen as `render` draws it, laid over the ground the screen shows in its
+    // last corner (where no widget is).
+    bool showsEveryWidget() {
+        bool all = true;
+        for (const Placed& widget : placed) {
+            const DecodedImage picture = reference(widget);
+            const int s = session.scale();
+            double last = 1;
+            const bool seen = waitUntil([&] {
+                const auto screen = session.screenshot();
+                if (!screen) {
+                    return false;
+                }
+                last = mismatch(*screen, picture, widget.x * s, widget.y * s,
+                                screen->at(screen->width - 1, screen->height - 1));
+                return last <= kShareTolerance;
+            });
+            if (!seen) {
+                ADD_FAILURE() << widget.kind << " differs from the reference in " << last * 100
+                              << " % of its pixels\n"
+                              << readAll(hostLog());
+            }
+            all = all && seen;
+        }
+        return all;
+    }
+
+    // A screen pixel at a point's top-left pixel, as 0xRRGGBB.
+    std::uint32_t pixelAt(const DecodedImage& screen, int x, int y) const {
+        return screen.at(x, y) & 0xFFFFFF;
+    }
+
+    // A test window (x11_test_window), once it says it is mapped; its id.
+    unsigned long openTestWindow(const std::vector<std::string>& arguments, const fs::path& out) {
+        std::vector<std::string> argv{bin("x11_test_window")};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        testWindows.push_back(std::make_unique<ChildProcess>(
+            argv, session.options(out.string(), (session.home() / "test-window.err").string())));
+        unsigned long id = 0;
+        waitUntil([&] { return std::sscanf(readAll(out).c_str(), "mapped %lx", &id) == 1; });
+        EXPECT_NE(id, 0UL) << readAll(session.home() / "test-window.err");
+        return id;
+    }
+
+    int xdotool(const std::vector<std::string>& arguments) {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return session.capture(argv).code;
+    }
+
+    // The host's visible windows, by asking the server for windows of the host's process.
+    std::vector<unsigned long> hostWindows() {
+        std::istringstream ids(
+            session.capture({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(host->pid())})
+                .text);
+        std::vector<unsigned long> windows;
+        for (unsigned long id = 0; ids >> id;) {
+            windows.push_back(id);
+        }
+        return windows;
+    }
+
+    // The managed windows bottom to top, as the window manager says.
+    std::vector<unsigned long> stacking() {
+        const std::string text = session.capture({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}).text;
+        std::vector<unsigned long> windows;
+        for (std::size_t at = text.find("0x"); at != std::string::npos; at = text.find("0x", at + 2)) {
+            windows.push_back(std::stoul(text.substr(at), nullptr, 16));
+        }
+        return windows;
+    }
+
+    unsigned long activeWindow() {
+        const std::string text = session.capture({"xdotool", "getactivewindow"}).text;
+        return text.empty() ? 0 : std::stoul(text);
+    }
+
+    nlohmann::json placements() {
+        return nlohmann::json::parse(readAll(session.placementsFile()), nullptr, false);
+    }
+
+    DisplaySession session;
+    std::unique_ptr<ChildProcess> host;
+    std::vector<std::unique_ptr<ChildProcess>> testWindows;
+    std::vector<Placed> placed;
+};
+
+std::string at(int value, int scale) {
+    return std::to_string(value * scale);
+}
+
+// The transparent corners show the root, not black, and the widget is the reference laid over it.
+void cornersShowTheDesktop(LayerFixture& f) {
+    f.place({kSmallTotal, kLargeSources});
+    f.startHost();
+    ASSERT_TRUE(f.showsEveryWidget());
+    const auto screen = f.session.screenshot();
+    ASSERT_TRUE(screen);
+    const int s = f.session.scale();
+    for (const Placed& widget : f.placed) {
+        const int left = widget.x * s;
+        const int top = widget.y * s;
+        const int right = (widget.x + widget.width) * s - 1;
+        const int bottom = (widget.y + widget.height) * s - 1;
+        // The corner pixel and two more towards the middle, at each corner: outside the rounding.
+        for (int k = 0; k < 3 * s; ++k) {
+            for (const auto& [x, y] : {std::pair{left + k, top},
+                                       {left, top + k},
+                                       {right - k, top},
+                                       {right, bottom - k},
+                                       {left + k, bottom},
+                                       {right - k, bottom}}) {
+                EXPECT_EQ(hex(f.pixelAt(*screen, x, y)), hex(DisplaySession::kRootColour))
+                    << widget.kind << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+// A desktop shell's full-screen desktop window, mapped after the host and clicked (beside the widgets
+// and in a widget's transparent corner), stays below them; the corner's click is its own; the widget's
+// middle is not.
+void desktopWindowMappedAfterAndClicked(LayerFixture& f) {
+    f.place({kSmallTotal, kLargeSources});
+    f.startHost();
+    ASSERT_TRUE(f.showsEveryWidget());
+    const std::vector<unsigned long> widgets = f.hostWindows();
+    ASSERT_EQ(widgets.size(), 2U);
+
+    const fs::path out = f.session.home() / "desktop-window.out";
+    const unsigned long desktop = f.openTestWindow({"desktop", hex(kDesktopWindowColour)}, out);
+    const int s = f.session.scale();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto screen = f.session.screenshot();
+        return screen && f.pixelAt(*screen, 1500, 900) == kDesktopWindowColour;
+    }));
+
+    const Placed& w = kSmallTotal;
+    const std::string empty[2] = {"1500", "900"};
+    const std::string corner[2] = {at(w.x, s), at(w.y, s)};
+    const std::string middle[2] = {at(w.x + w.width / 2, s), at(w.y + w.height / 2, s)};
+    const int farX = (w.x + w.width) * s - 1;
+    const int farY = (w.y + w.height) * s - 1;
+    for (const auto* point : {empty, corner, middle}) {
+        EXPECT_EQ(f.xdotool({"mousemove", point[0], point[1], "click", "1"}), 0);
+    }
+    EXPECT_EQ(f.xdotool({"mousemove", std::to_string(farX), std::to_string(farY), "click", "1"}), 0);
+    // Clicks arrive in order: once the last one is there, any before it that reached the desktop
+    // window is there too.
+    const std::string last = "press 1 " + std::to_string(farX) + " " + std::to_string(farY) + "\n";
+    ASSERT_TRUE(waitUntil([&] { return readAll(out).find(last) != std::string::npos; })) << readAll(out);
+    std::string presses;
+    std::istringstream lines(readAll(out));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("press")) {
+            presses += line + "\n";
+        }
+    }
+    EXPECT_EQ(presses, "press 1 1500 900\npress 1 " + corner[0] + " " + corner[1] + "\n" + last);
+
+    const std::vector<unsigned long> order = f.stacking();
+    const auto position = [&](unsigned long id) {
+        return std::find(order.begin(), order.end(), id) - order.begin();
+    };
+    for (unsigned long widget : widgets) {
+        EXPECT_GT(position(widget), position(desktop)) << "a widget is stacked below the desktop window";
+        EXPECT_LT(position(widget), std::ptrdiff_t(order.size()));
+    }
+    EXPECT_TRUE(f.showsEveryWidget());
+}
+
+// A click and a drag on a widget leave the focus with the normal window that has it.
+void focusStaysWithTheActiveWindow(LayerFixture& f) {
+    f.place({kSmallTotal});
+    f.startHost();
+    ASSERT_TRUE(f.showsEveryWidget());
+    const fs::path out = f.session.home() / "normal-window.out";
+    const unsigned long normal = f.openTestWindow({"normal", "a05030", "1200", "500", "300", "200"}, out);
+    ASSERT_TRUE(waitUntil([&] { return f.activeWindow() == normal; })) << readAll(out);
+
+    const int s = f.session.scale();
+    const Placed& w = kSmallTotal;
+    const std::string x = at(w.x + 80, s);
+    const std::string y = at(w.y + 80, s);
+    EXPECT_EQ(f.xdotool({"mousemove", x, y, "click", "1"}), 0);
+    EXPECT_EQ(f.xdotool({"mousemove", x, y, "mousedown", "1", "mousemove", at(w.x + 120, s), at(w.y + 100, s),
+                         "mousemove", at(w.x + 180, s), at(w.y + 140, s), "mouseup", "1"}),
+              0);
+    // The drag is saved once the host has had every press and release, the click's too.
+    ASSERT_TRUE(waitUntil([&] {
+        const nlohmann::json saved = f.placements();
+        return saved.is_object() && saved["widgets"][0]["x"] == w.x + 100;
+    })) << readAll(f.session.placementsFile());
+    EXPECT_EQ(f.activeWindow(), normal);
+    EXPECT_EQ(readAll(out).find("focus out"), std::string::npos) << readAll(out);
+}
+
+struct LayerCase {
+    const char* name;
+    int scale;
+    std::function<void(LayerFixture&)> run;
+};
+
+std::ostream& operator<<(std::ostream& out, const LayerCase& layerCase) {
+    return out << layerCase.name;
+}
+
+class X11Layer : public ::testing::TestWithParam<LayerCase> {};
+
+TEST_P(X11Layer, OnTheDesktop) {
+    LayerFixture fixture(GetParam().scale);
+    ASSERT_EQ(fixture.session.problem(), "");
+    fixture.session.write(fixture.session.containerFile(), testing_support::fullDocument().dump());
+    GetParam().run(fixture);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, X11Layer,
+    ::testing::Values(LayerCase{"CornersShowTheDesktop", 1, cornersShowTheDesktop},
+                      LayerCase{"CornersShowTheDesktopScale2", 2, cornersShowTheDesktop},
+                      LayerCase{"DesktopWindowMappedAfterAndClicked", 1, desktopWindowMappedAfterAndClicked},
+                      LayerCase{"FocusStaysWithTheActiveWindow", 1, focusStaysWithTheActiveWindow}),
+    [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tessaro::desktop_testing
