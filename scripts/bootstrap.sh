@@ -14,6 +14,7 @@ packages=(
   clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
   locales fonts-noto-cjk fonts-noto-ui-core
   libxext-dev
+  xcompmgr
 )
 
 missing=()

@@ -16,12 +16,11 @@ struct Run {
     bool operator==(const Run&) const = default;
 };
 
-// Alpha 128 of 255 and up: at least half covered.
-constexpr unsigned char kHalf = 128;
-
 } // namespace
 
-std::vector<PixelRect> coveredPixels(const swiftui::DisplayList& list, double scale) {
+std::vector<PixelRect> coveredPixels(const swiftui::DisplayList& list, double scale, Coverage least) {
+    // Alpha out of 255: 128 and up is at least half covered.
+    const unsigned char threshold = least == Coverage::half ? 128 : 1;
     std::vector<PixelRect> rects;
     std::string problem;
     const std::optional<PixelSize> pixels =
@@ -46,12 +45,12 @@ std::vector<PixelRect> coveredPixels(const swiftui::DisplayList& list, double sc
         row.clear();
         const unsigned char* line = data + std::ptrdiff_t(y) * stride;
         for (int x = 0; x < width;) {
-            if (line[x] < kHalf) {
+            if (line[x] < threshold) {
                 ++x;
                 continue;
             }
             const int start = x;
-            while (x < width && line[x] >= kHalf) {
+            while (x < width && line[x] >= threshold) {
                 ++x;
             }
             row.push_back({start, x});

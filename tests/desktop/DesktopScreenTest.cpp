@@ -327,14 +327,22 @@ void x11WindowTypeAndState(DesktopFixture& f) {
     f.startHost();
     ASSERT_TRUE(f.shows(f.reference("TessaroTotal", "small", kNow), 40, 40));
     const fs::path out = f.session.home() / "xprop.txt";
-    EXPECT_EQ(f.run({"xprop", "-name", "TessaroTotal", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"}, out.string()),
+    EXPECT_EQ(f.run({"xprop", "-name", "TessaroTotal", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_HINTS",
+                     "WM_PROTOCOLS", "_NET_WM_USER_TIME"},
+                    out.string()),
               0);
     const std::string properties = readAll(out);
-    EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_DESKTOP"), std::string::npos) << properties;
+    // A normal window kept below (so above a desktop shell's desktop window), taking no focus: the
+    // input hint false and no WM_TAKE_FOCUS offer, and no user time to be activated by when mapped.
+    EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos) << properties;
     for (const char* state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
                               "_NET_WM_STATE_SKIP_PAGER"}) {
         EXPECT_NE(properties.find(state), std::string::npos) << state << "\n" << properties;
     }
+    EXPECT_NE(properties.find("accepts input or input focus: False"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("WM_PROTOCOLS"), std::string::npos) << properties;
+    EXPECT_EQ(properties.find("WM_TAKE_FOCUS"), std::string::npos) << properties;
+    EXPECT_NE(properties.find("_NET_WM_USER_TIME(CARDINAL) = 0"), std::string::npos) << properties;
 }
 
 void unreadablePlacements(DesktopFixture& f) {

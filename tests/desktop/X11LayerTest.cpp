@@ -199,20 +199,15 @@ std::string at(int value, int scale) {
     return std::to_string(value * scale);
 }
 
-// The transparent corners show the root, not black, and the widget is the reference laid over it.
-void cornersShowTheDesktop(LayerFixture& f) {
-    f.place({kSmallTotal, kLargeSources});
-    f.startHost();
-    ASSERT_TRUE(f.showsEveryWidget());
-    const auto screen = f.session.screenshot();
-    ASSERT_TRUE(screen);
+// Each placed widget's corner pixels and two more towards the middle, at each corner (outside the
+// rounding), show `colour`: what is below, not black.
+void expectCornersShow(LayerFixture& f, const DecodedImage& screen, std::uint32_t colour) {
     const int s = f.session.scale();
     for (const Placed& widget : f.placed) {
         const int left = widget.x * s;
         const int top = widget.y * s;
         const int right = (widget.x + widget.width) * s - 1;
         const int bottom = (widget.y + widget.height) * s - 1;
-        // The corner pixel and two more towards the middle, at each corner: outside the rounding.
         for (int k = 0; k < 3 * s; ++k) {
             for (const auto& [x, y] : {std::pair{left + k, top},
                                        {left, top + k},
@@ -220,16 +215,73 @@ void cornersShowTheDesktop(LayerFixture& f) {
                                        {right, bottom - k},
                                        {left + k, bottom},
                                        {right - k, bottom}}) {
-                EXPECT_EQ(hex(f.pixelAt(*screen, x, y)), hex(DisplaySession::kRootColour))
+                EXPECT_EQ(hex(f.pixelAt(screen, x, y)), hex(colour))
                     << widget.kind << " at " << x << "," << y;
             }
         }
     }
 }
 
+// The transparent corners show the root, and the widget is the reference laid over it.
+void cornersShowTheDesktop(LayerFixture& f) {
+    f.place({kSmallTotal, kLargeSources});
+    f.startHost();
+    ASSERT_TRUE(f.showsEveryWidget());
+    const auto screen = f.session.screenshot();
+    ASSERT_TRUE(screen);
+    expectCornersShow(f, *screen, DisplaySession::kRootColour);
+}
+
+// The presses a test window printed, one a line.
+std::string pressesIn(const fs::path& out) {
+    std::string presses;
+    std::istringstream lines(readAll(out));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("press")) {
+            presses += line + "\n";
+        }
+    }
+    return presses;
+}
+
+// Clicks at `points` (screen pixels), in order; the presses of them that the desktop window, printing
+// to `out`, got. `points` ends with one the desktop window gets: once that one is there, every one
+// before it that reached the desktop window is there too, as clicks arrive in order.
+std::string clicksReachingTheDesktopWindow(LayerFixture& f, const fs::path& out,
+                                           const std::vector<std::pair<int, int>>& points) {
+    const std::string before = pressesIn(out);
+    for (const auto& [x, y] : points) {
+        EXPECT_EQ(f.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+    }
+    const std::string last =
+        "press 1 " + std::to_string(points.back().first) + " " + std::to_string(points.back().second) + "\n";
+    EXPECT_TRUE(waitUntil([&] { return pressesIn(out).ends_with(last); })) << readAll(out);
+    return pressesIn(out).substr(before.size());
+}
+
+std::string press(int x, int y) {
+    return "press 1 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// A click in a widget's transparent corners reaches the desktop window below; one in its middle does
+// not: the presses the desktop window gets of a click beside the widget, at its top-left corner, its
+// middle and its bottom-right corner.
+void expectCornerClicksReachTheDesktopWindow(LayerFixture& f, const fs::path& out) {
+    const int s = f.session.scale();
+    const Placed& w = f.placed.front();
+    const int left = w.x * s;
+    const int top = w.y * s;
+    const int right = (w.x + w.width) * s - 1;
+    const int bottom = (w.y + w.height) * s - 1;
+    const int middleX = (w.x + w.width / 2) * s;
+    const int middleY = (w.y + w.height / 2) * s;
+    EXPECT_EQ(clicksReachingTheDesktopWindow(f, out,
+                                             {{1500, 900}, {left, top}, {middleX, middleY}, {right, bottom}}),
+              press(1500, 900) + press(left, top) + press(right, bottom));
+}
+
 // A desktop shell's full-screen desktop window, mapped after the host and clicked (beside the widgets
-// and in a widget's transparent corner), stays below them; the corner's click is its own; the widget's
-// middle is not.
+// and in their transparent corners), stays below them.
 void desktopWindowMappedAfterAndClicked(LayerFixture& f) {
     f.place({kSmallTotal, kLargeSources});
     f.startHost();
@@ -239,34 +291,11 @@ void desktopWindowMappedAfterAndClicked(LayerFixture& f) {
 
     const fs::path out = f.session.home() / "desktop-window.out";
     const unsigned long desktop = f.openTestWindow({"desktop", hex(kDesktopWindowColour)}, out);
-    const int s = f.session.scale();
     ASSERT_TRUE(waitUntil([&] {
         const auto screen = f.session.screenshot();
         return screen && f.pixelAt(*screen, 1500, 900) == kDesktopWindowColour;
     }));
-
-    const Placed& w = kSmallTotal;
-    const std::string empty[2] = {"1500", "900"};
-    const std::string corner[2] = {at(w.x, s), at(w.y, s)};
-    const std::string middle[2] = {at(w.x + w.width / 2, s), at(w.y + w.height / 2, s)};
-    const int farX = (w.x + w.width) * s - 1;
-    const int farY = (w.y + w.height) * s - 1;
-    for (const auto* point : {empty, corner, middle}) {
-        EXPECT_EQ(f.xdotool({"mousemove", point[0], point[1], "click", "1"}), 0);
-    }
-    EXPECT_EQ(f.xdotool({"mousemove", std::to_string(farX), std::to_string(farY), "click", "1"}), 0);
-    // Clicks arrive in order: once the last one is there, any before it that reached the desktop
-    // window is there too.
-    const std::string last = "press 1 " + std::to_string(farX) + " " + std::to_string(farY) + "\n";
-    ASSERT_TRUE(waitUntil([&] { return readAll(out).find(last) != std::string::npos; })) << readAll(out);
-    std::string presses;
-    std::istringstream lines(readAll(out));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.starts_with("press")) {
-            presses += line + "\n";
-        }
-    }
-    EXPECT_EQ(presses, "press 1 1500 900\npress 1 " + corner[0] + " " + corner[1] + "\n" + last);
+    expectCornerClicksReachTheDesktopWindow(f, out);
 
     const std::vector<unsigned long> order = f.stacking();
     const auto position = [&](unsigned long id) {
@@ -277,6 +306,76 @@ void desktopWindowMappedAfterAndClicked(LayerFixture& f) {
         EXPECT_LT(position(widget), std::ptrdiff_t(order.size()));
     }
     EXPECT_TRUE(f.showsEveryWidget());
+    const auto screen = f.session.screenshot();
+    ASSERT_TRUE(screen);
+    expectCornersShow(f, *screen, kDesktopWindowColour);
+}
+
+// How many of the first widget's faint edge pixels (a tenth to two fifths covered, in its top-left
+// corner) differ on screen from `below`, of how many there are: a compositor blends them over what is
+// below; without one they are cut off, as they would show dark.
+std::pair<int, int> faintEdgePixelsShown(LayerFixture& f, const DecodedImage& reference,
+                                         std::uint32_t below) {
+    const auto screen = f.session.screenshot();
+    if (!screen) {
+        return {-1, -1};
+    }
+    const int s = f.session.scale();
+    const Placed& w = f.placed.front();
+    int shown = 0;
+    int faint = 0;
+    for (int y = 0; y < 20 * s; ++y) {
+        for (int x = 0; x < 20 * s; ++x) {
+            const std::uint32_t alpha = reference.at(x, y) >> 24;
+            if (alpha >= 26 && alpha <= 102) {
+                ++faint;
+                shown += f.pixelAt(*screen, w.x * s + x, w.y * s + y) != below ? 1 : 0;
+            }
+        }
+    }
+    return {shown, faint};
+}
+
+// With a compositor the window's alpha shows what is below, edges blended; without one the window is
+// cut. Both are followed while the host runs: a compositor that starts, and one that ends. Either way
+// a click in a corner reaches the desktop window below.
+void compositorComesAndGoes(LayerFixture& f) {
+    f.place({kSmallTotal});
+    const fs::path out = f.session.home() / "desktop-window.out";
+    f.openTestWindow({"desktop", hex(kDesktopWindowColour)}, out);
+    f.startHost();
+    ASSERT_TRUE(f.showsEveryWidget());
+    const DecodedImage reference = f.reference(kSmallTotal);
+    std::pair<int, int> faint;
+    const auto edgesCut = [&] {
+        faint = faintEdgePixelsShown(f, reference, kDesktopWindowColour);
+        return faint.second > 0 && faint.first == 0;
+    };
+    const auto edgesBlended = [&] {
+        faint = faintEdgePixelsShown(f, reference, kDesktopWindowColour);
+        return faint.second > 0 && faint.first == faint.second;
+    };
+    EXPECT_TRUE(edgesCut()) << faint.first << " of " << faint.second << " faint edge pixels shown";
+
+    auto compositor = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"xcompmgr"},
+        f.session.options("/dev/null", (f.session.home() / "xcompmgr.err").string()));
+    EXPECT_TRUE(waitUntil(edgesBlended))
+        << faint.first << " of " << faint.second << " faint edge pixels shown\n"
+        << readAll(f.session.home() / "xcompmgr.err");
+    EXPECT_TRUE(f.showsEveryWidget());
+    auto screen = f.session.screenshot();
+    ASSERT_TRUE(screen);
+    expectCornersShow(f, *screen, kDesktopWindowColour);
+    expectCornerClicksReachTheDesktopWindow(f, out);
+
+    compositor.reset();
+    EXPECT_TRUE(waitUntil(edgesCut)) << faint.first << " of " << faint.second << " faint edge pixels shown";
+    EXPECT_TRUE(f.showsEveryWidget());
+    screen = f.session.screenshot();
+    ASSERT_TRUE(screen);
+    expectCornersShow(f, *screen, kDesktopWindowColour);
+    expectCornerClicksReachTheDesktopWindow(f, out);
 }
 
 // A click and a drag on a widget leave the focus with the normal window that has it.
@@ -329,6 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayerCase{"CornersShowTheDesktop", 1, cornersShowTheDesktop},
                       LayerCase{"CornersShowTheDesktopScale2", 2, cornersShowTheDesktop},
                       LayerCase{"DesktopWindowMappedAfterAndClicked", 1, desktopWindowMappedAfterAndClicked},
+                      LayerCase{"CompositorComesAndGoes", 1, compositorComesAndGoes},
                       LayerCase{"FocusStaysWithTheActiveWindow", 1, focusStaysWithTheActiveWindow}),
     [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
 

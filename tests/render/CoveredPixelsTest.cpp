@@ -77,12 +77,13 @@ TEST(CoveredPixels, RoundedRectangleAtEachScale) {
     }
 }
 
-TEST(CoveredPixels, HalfCoveredPixelsAreIn) {
+TEST(CoveredPixels, EdgePixelsByCoverage) {
     DisplayList list;
     list.size = {20, 4};
     // Pixel 0 is covered 0.4, pixels 1–9 wholly, pixel 10 0.6; rows 1 and 2 only.
     list.commands.emplace_back(swiftui::FillRect{{0.6, 1, 10, 2}, {0, 0, 0, 1}});
-    EXPECT_EQ(coveredPixels(list, 1), (std::vector<PixelRect>{{1, 1, 10, 2}}));
+    EXPECT_EQ(coveredPixels(list, 1, Coverage::half), (std::vector<PixelRect>{{1, 1, 10, 2}}));
+    EXPECT_EQ(coveredPixels(list, 1, Coverage::any), (std::vector<PixelRect>{{0, 1, 11, 2}}));
 }
 
 TEST(CoveredPixels, SeparateRunsInOneBand) {

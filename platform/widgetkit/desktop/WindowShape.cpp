@@ -14,13 +14,13 @@ namespace widgetkit::desktop {
 
 namespace {
 
-// The widget's rounded rectangle as the painter fills it: the pixels at `scale` it covers at least half.
-std::vector<render::PixelRect> outline(WidgetFamily family, double scale) {
+// The widget's rounded rectangle as the painter fills it: the pixels at `scale` it covers `least`.
+std::vector<render::PixelRect> outline(WidgetFamily family, double scale, render::Coverage least) {
     swiftui::DisplayList list;
     const swiftui::Rect bounds = WidgetMetrics::bounds(family);
     list.size = bounds.size();
     list.commands.emplace_back(swiftui::FillRoundedRect{bounds, WidgetMetrics::cornerRadius, {0, 0, 0, 1}});
-    return render::coveredPixels(list, scale);
+    return render::coveredPixels(list, scale, least);
 }
 
 // The widget's ground: the first rounded fill over the whole canvas (the container's background).
@@ -37,9 +37,9 @@ const swiftui::Color* ground(const swiftui::DisplayList& list) {
 
 } // namespace
 
-WindowShape::WindowShape(GtkWidget* window, WidgetFamily family, std::function<void()> cutChanged)
+WindowShape::WindowShape(GtkWidget* window, WidgetFamily family, std::function<void()> edgesChanged)
     : window_(window), screen_(gtk_widget_get_screen(window)), family_(family),
-      cutChanged_(std::move(cutChanged)) {
+      edgesChanged_(std::move(edgesChanged)) {
     g_signal_connect_after(window_, "realize", G_CALLBACK(&WindowShape::onRealize), this);
     g_signal_connect(screen_, "composited-changed", G_CALLBACK(&WindowShape::onCompositedChanged), this);
     applyInput();
@@ -63,7 +63,7 @@ void WindowShape::scaleChanged() {
 // In points: GDK scales the region to the window's pixels itself, and input needs no finer grain.
 void WindowShape::applyInput() {
     cairo_region_t* region = cairo_region_create();
-    for (const render::PixelRect& rect : outline(family_, 1)) {
+    for (const render::PixelRect& rect : outline(family_, 1, render::Coverage::half)) {
         const cairo_rectangle_int_t area{rect.x, rect.y, rect.width, rect.height};
         cairo_region_union_rectangle(region, &area);
     }
@@ -81,31 +81,26 @@ void WindowShape::applyCut() {
                 // a server without shapes
     }
     ::Display* display = GDK_DISPLAY_XDISPLAY(gdk_window_get_display(window));
-    const Window id = GDK_WINDOW_XID(window);
-    const bool cut = !gdk_screen_is_composited(screen_);
-    if (cut) {
-        const int scale = gtk_widget_get_scale_factor(window_);
-        std::vector<XRectangle> rects;
-        for (const render::PixelRect& rect : outline(family_, scale)) {
-            rects.push_back({static_cast<short>(rect.x), static_cast<short>(rect.y),
-                             static_cast<unsigned short>(rect.width),
-                             static_cast<unsigned short>(rect.height)});
-        }
-        XShapeCombineRectangles(display, id, ShapeBounding, 0, 0, rects.data(),
-                                static_cast<int>(rects.size()), ShapeSet, YXBanded);
-    } else {
-        XShapeCombineMask(display, id, ShapeBounding, 0, 0, None, ShapeSet);
+    const bool opaqueEdges = !gdk_screen_is_composited(screen_);
+    const int scale = gtk_widget_get_scale_factor(window_);
+    std::vector<XRectangle> rects;
+    for (const render::PixelRect& rect :
+         outline(family_, scale, opaqueEdges ? render::Coverage::half : render::Coverage::any)) {
+        rects.push_back({static_cast<short>(rect.x), static_cast<short>(rect.y),
+                         static_cast<unsigned short>(rect.width), static_cast<unsigned short>(rect.height)});
     }
-    if (cut != cut_) {
-        cut_ = cut;
-        if (cutChanged_) {
-            cutChanged_();
+    XShapeCombineRectangles(display, GDK_WINDOW_XID(window), ShapeBounding, 0, 0, rects.data(),
+                            static_cast<int>(rects.size()), ShapeSet, YXBanded);
+    if (opaqueEdges != opaqueEdges_) {
+        opaqueEdges_ = opaqueEdges;
+        if (edgesChanged_) {
+            edgesChanged_();
         }
     }
 }
 
 void WindowShape::fillEdges(cairo_t* cr, const swiftui::DisplayList& list) const {
-    const swiftui::Color* colour = cut_ ? ground(list) : nullptr;
+    const swiftui::Color* colour = opaqueEdges_ ? ground(list) : nullptr;
     if (colour == nullptr) {
         return;
     }

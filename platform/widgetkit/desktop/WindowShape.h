@@ -9,14 +9,15 @@
 namespace widgetkit::desktop {
 
 // The outline of a widget's window: the widget's rounded rectangle. Input is limited to it on every
-// display, so a click in a transparent corner reaches the window below. On an X screen without a
-// compositor nothing blends the window's alpha (its corners would show black), so the window itself is
-// cut to the outline, at the window's own pixels; with a compositor it is whole and its alpha shows
-// the desktop. The shape follows the screen turning composited or not while it runs.
+// display, so a click in a transparent corner reaches the window below. On X11 the window itself is cut
+// to it too, at the window's own pixels, as some window managers pass on only that shape to their
+// frames. Without a compositor nothing blends the window's alpha (its corners would show black): the
+// cut keeps the pixels covered at least half, drawn opaque. With one, it drops only wholly transparent
+// pixels and the alpha shows the desktop. The shape follows the screen turning composited or not.
 class WindowShape {
 public:
-    // `cutChanged`: the window was cut or made whole again, so what its edge pixels need differs.
-    WindowShape(GtkWidget* window, WidgetFamily family, std::function<void()> cutChanged);
+    // `edgesChanged`: the screen turned composited or not, so what the edge pixels need differs.
+    WindowShape(GtkWidget* window, WidgetFamily family, std::function<void()> edgesChanged);
     ~WindowShape();
     WindowShape(const WindowShape&) = delete;
     WindowShape& operator=(const WindowShape&) = delete;
@@ -25,10 +26,8 @@ public:
     void setFamily(WidgetFamily family);
     // Another scale: the cut anew, at the new pixels.
     void scaleChanged();
-    // Whether the window is cut to the outline now.
-    bool cut() const { return cut_; }
-    // Drawn after `list` while the window is cut: its edge pixels, half covered or more and kept by the
-    // cut, are made opaque in the widget's ground colour, as nothing blends them with the desktop.
+    // Drawn after `list`: while nothing blends the window's alpha, its edge pixels (covered at least
+    // half, kept by the cut) are made opaque in the widget's ground colour.
     void fillEdges(cairo_t* cr, const swiftui::DisplayList& list) const;
 
 private:
@@ -41,8 +40,8 @@ private:
     GtkWidget* window_;
     GdkScreen* screen_;
     WidgetFamily family_;
-    std::function<void()> cutChanged_;
-    bool cut_ = false;
+    std::function<void()> edgesChanged_;
+    bool opaqueEdges_ = false; // the window is X11 and the screen not composited
 };
 
 } // namespace widgetkit::desktop
