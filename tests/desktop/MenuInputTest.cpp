@@ -93,6 +93,14 @@ Box changed(const DecodedImage& before, const DecodedImage& after) {
     return boxOf(after, [&](int x, int y) { return !near(before.at(x, y), after.at(x, y)); });
 }
 
+bool light(std::uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 200;
+}
+
+bool dark(std::uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) < 120 && ((pixel >> 8) & 0xFF) < 120 && (pixel & 0xFF) < 120;
+}
+
 const Box kSmallWidget{kLeft, kTop, kLeft + kSmall, kTop + kSmall};
 const Box kMediumWidget{kLeft, kTop, kLeft + kMediumWidth, kTop + kSmall};
 
@@ -119,13 +127,35 @@ public:
                                                session.options(ready.string(), ready.string() + ".err"));
             ASSERT_TRUE(waitUntil([&] { return readAll(ready) == "ready\n"; }))
                 << readAll(ready.string() + ".err");
+            moveTo(1700, 100); // where the pointer is, so the pictures leave it out
         }
         host = std::make_unique<ChildProcess>(
             std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
             session.options((session.home() / "host.out").string(), hostLog().string()));
-        ASSERT_TRUE(screenShows([](const DecodedImage& screen) { return drawn(screen) == kSmallWidget; }))
-            << readAll(hostLog());
-        desktop = *session.screenshot();
+        if (!screenShows([](const DecodedImage& screen) { return drawn(screen) == kSmallWidget; })) {
+            dumpScreen();
+            FAIL() << "the widget did not show: " << drawn(last) << " drawn\n" << readAll(hostLog());
+        }
+        desktop = shot();
+    }
+
+    // The screen. Sway draws its cursor into the picture: where it is, the ground is painted over it.
+    DecodedImage shot() {
+        std::optional<DecodedImage> screen = session.screenshot();
+        if (!screen) {
+            return {};
+        }
+        if (cursor) {
+            const std::uint32_t ground = screen->at(screen->width - 1, screen->height - 1);
+            for (int y = std::max(0, cursor->second - 6); y < std::min(screen->height, cursor->second + 26);
+                 ++y) {
+                for (int x = std::max(0, cursor->first - 6); x < std::min(screen->width, cursor->first + 26);
+                     ++x) {
+                    screen->pixels[std::size_t(y) * std::size_t(screen->width) + std::size_t(x)] = ground;
+                }
+            }
+        }
+        return std::move(*screen);
     }
 
     fs::path hostLog() const { return session.home() / "host.err"; }
@@ -144,11 +174,8 @@ public:
     // Polls the screen until `check` holds of it; the last screen is kept for a failure's picture.
     bool screenShows(const std::function<bool(const DecodedImage&)>& check) {
         return waitUntil([&] {
-            if (auto screen = session.screenshot()) {
-                last = std::move(*screen);
-                return check(last);
-            }
-            return false;
+            last = shot();
+            return last.width > 0 && check(last);
         });
     }
 
@@ -162,6 +189,7 @@ public:
             run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
         } else {
             run({"swaymsg", "seat seat0 cursor set " + std::to_string(x) + " " + std::to_string(y)});
+            cursor = {x, y};
         }
     }
 
@@ -188,21 +216,30 @@ public:
         run(argv);
     }
 
-    // Right-clicks the widget and waits for the menu: where it shows on the screen.
+    // Right-clicks the widget and waits for the menu: where its face (the light part) shows on the screen.
     Box openMenu() {
+        const DecodedImage before = shot();
         click(kLeft + kSmall / 2, kTop + kSmall / 2, 3);
         Box menu;
-        // The menu is there once something beyond the widget changed and two screens in a row agree.
+        // The menu is there once something light appeared and two screens in a row agree.
         DecodedImage previous;
         const bool open = screenShows([&](const DecodedImage& screen) {
             const bool settled = previous.width == screen.width && changed(previous, screen).empty();
             previous = screen;
-            menu = changed(desktop, screen);
-            return settled && !menu.empty();
+            menu = boxOf(screen, [&](int x, int y) {
+                const std::uint32_t pixel = screen.at(x, y);
+                return light(pixel) && !near(pixel, before.at(x, y));
+            });
+            return settled && menu.width() > 40 && menu.height() > 40;
         });
         if (!open) {
             ADD_FAILURE() << "no menu opened\n" << readAll(hostLog());
             dumpScreen();
+        }
+        if (cursor) {
+            // Off the menu, so the picture shows all of it, and no item is under the pointer.
+            moveTo(kLeft + 10, kTop + 10);
+            last = shot();
         }
         return menu;
     }
@@ -238,23 +275,35 @@ public:
     DisplaySession session;
     std::unique_ptr<ChildProcess> pointer;
     std::unique_ptr<ChildProcess> host;
-    DecodedImage desktop; // the screen with the widget placed and no menu
+    std::optional<std::pair<int, int>> cursor; // Wayland: where the pointer was put last
+    DecodedImage desktop;                      // the screen with the widget placed and no menu
     DecodedImage last;
 };
 
 // The menu's rows, top to bottom: the widget's sizes, a separator, "Remove widget", "Add widgets…", "Quit".
 enum class Row { small, medium, remove, addWidgets, quit };
 
-// The middle of a row of the open menu. Menu items are all one height; the separator and the menu's
-// frame take the rest.
+// The middle of a row of the open menu: items are all one height; the separator and the menu's padding
+// take the rest.
 int rowMiddle(const Box& menu, Row row) {
-    constexpr int kFrame = 4;     // the menu's padding above the first row and below the last
-    constexpr int kSeparator = 9; // the separator's height
-    const int items = 5;
-    const double height = double(menu.height() - 2 * kFrame - kSeparator) / items;
-    int index = int(row);
+    constexpr int kPadding = 4;
+    constexpr int kSeparator = 1;
+    constexpr int kItems = 5;
+    const double height = double(menu.height() - 2 * kPadding - kSeparator) / kItems;
     const int below = row >= Row::remove ? kSeparator : 0;
-    return menu.top + kFrame + below + int(height * (index + 0.5));
+    return menu.top + kPadding + below + int(height * (int(row) + 0.5));
+}
+
+// Whether a size's item shows ticked: a radio mark filled in, where an empty one is light inside.
+bool ticked(const DecodedImage& screen, const Box& menu, Row row) {
+    constexpr int kMark = 14; // the mark's middle, from the menu's left edge
+    int filled = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            filled += dark(screen.at(menu.left + kMark + dx, rowMiddle(menu, row) + dy)) ? 1 : 0;
+        }
+    }
+    return filled >= 5;
 }
 
 struct MenuCase {
@@ -278,20 +327,111 @@ TEST_P(MenuInput, WorksAsAPersonUsesIt) {
 }
 
 void chooseMediumWithThePointer(MenuFixture& f) {
-    const Box menu = f.openMenu();
+    Box menu = f.openMenu();
     ASSERT_FALSE(menu.empty());
-    f.dumpScreen();
-    f.moveTo(menu.left + menu.width() / 2, rowMiddle(menu, Row::medium));
-    f.click(menu.left + menu.width() / 2, rowMiddle(menu, Row::medium), 1);
+    EXPECT_TRUE(ticked(f.last, menu, Row::small));
+    EXPECT_FALSE(ticked(f.last, menu, Row::medium));
+    const int x = menu.left + menu.width() / 2;
+    f.moveTo(x, rowMiddle(menu, Row::medium)); // hovered first, as a hand moves, then clicked
+    f.click(x, rowMiddle(menu, Row::medium), 1);
+    EXPECT_TRUE(f.menuClosed(kMediumWidget));
+    EXPECT_TRUE(f.waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
+    // Opened again, the menu ticks the new size.
+    menu = f.openMenu();
+    ASSERT_FALSE(menu.empty());
+    EXPECT_FALSE(ticked(f.last, menu, Row::small));
+    EXPECT_TRUE(ticked(f.last, menu, Row::medium));
+    f.click(1500, 900, 1);
+    EXPECT_TRUE(f.menuClosed(kMediumWidget));
+}
+
+void chooseMediumWithTheKeys(MenuFixture& f) {
+    ASSERT_FALSE(f.openMenu().empty());
+    f.keys({"Down", "Down", "Return"}); // the first item, the second, chosen
     EXPECT_TRUE(f.menuClosed(kMediumWidget));
     EXPECT_TRUE(f.waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
 }
 
+void removeWithTheKeys(MenuFixture& f) {
+    ASSERT_FALSE(f.openMenu().empty());
+    f.keys({"Up", "Up", "Up", "Return"}); // from the last item up to "Remove widget"
+    EXPECT_TRUE(f.menuClosed(Box{}));
+    EXPECT_TRUE(f.waitUntil([&] {
+        const nlohmann::json file =
+            nlohmann::json::parse(readAll(f.session.placementsFile()), nullptr, false);
+        return file.is_object() && file["widgets"].empty();
+    })) << readAll(f.session.placementsFile());
+}
+
+void escapeCloses(MenuFixture& f) {
+    ASSERT_FALSE(f.openMenu().empty());
+    f.keys({"Escape"});
+    EXPECT_TRUE(f.menuClosed(kSmallWidget));
+    EXPECT_EQ(f.savedFamily(), "systemSmall");
+}
+
+void clickElsewhereCloses(MenuFixture& f) {
+    ASSERT_FALSE(f.openMenu().empty());
+    f.click(1500, 900, 1); // on the desktop
+    EXPECT_TRUE(f.menuClosed(kSmallWidget));
+    EXPECT_EQ(f.savedFamily(), "systemSmall");
+    EXPECT_TRUE(f.host->running());
+}
+
+// What GNOME does while the host runs through XWayland: a person clicks a window the menu's grab never
+// sees, and the window manager hands that window the keyboard. Here two X windows stand in for it: one
+// active when the menu opens, the other activated through the window manager while it is open.
+void anotherWindowTakesTheKeyboard(MenuFixture& f) {
+    ChildProcess first({"xmessage", "-name", "first", "-geometry", "+1200+300", "first"},
+                       f.session.options());
+    ChildProcess second({"xmessage", "-name", "second", "-geometry", "+1200+600", "second"},
+                        f.session.options());
+    for (const char* name : {"first", "second"}) {
+        ASSERT_TRUE(f.waitUntil([&] {
+            return f.session.capture({"xdotool", "search", "--classname", name, "windowactivate", "--sync"})
+                       .code == 0;
+        })) << name;
+    }
+    f.desktop = f.shot();
+    const Box menu = f.openMenu();
+    ASSERT_FALSE(menu.empty());
+    f.run({"xdotool", "search", "--classname", "first", "windowactivate"});
+    // Where the menu was shows the desktop again (the windows' frames change as they take turns).
+    EXPECT_TRUE(f.screenShows([&](const DecodedImage& screen) {
+        return boxOf(screen,
+                     [&](int x, int y) {
+                         return x >= menu.left && x < menu.right && y >= menu.top && y < menu.bottom &&
+                                !near(screen.at(x, y), f.desktop.at(x, y));
+                     })
+            .empty();
+    })) << "the menu stayed open";
+    EXPECT_EQ(f.savedFamily(), "systemSmall");
+}
+
+// Removed over the bus while its menu is open, the widget takes its menu with it, and the host goes on.
+void menuGoesWithItsWidget(MenuFixture& f) {
+    ASSERT_FALSE(f.openMenu().empty());
+    f.run({"gdbus", "call", "--session", "--dest", "tessaro.Widgets", "--object-path", "/tessaro/Widgets",
+           "--method", "org.gtk.Actions.Activate", "remove", "[<uint32 0>]", "{}"});
+    EXPECT_TRUE(f.menuClosed(Box{}));
+    EXPECT_TRUE(f.host->running());
+    f.host->signal(SIGTERM);
+    EXPECT_EQ(f.host->wait(kPatience), 0) << readAll(f.hostLog());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MenuInput,
-    ::testing::Values(MenuCase{"X11ChooseMediumWithThePointer", Display::x11, chooseMediumWithThePointer},
-                      MenuCase{"WaylandChooseMediumWithThePointer", Display::wayland,
-                               chooseMediumWithThePointer}),
+    ::testing::Values(
+        MenuCase{"X11ChooseMediumWithThePointer", Display::x11, chooseMediumWithThePointer},
+        MenuCase{"X11ChooseMediumWithTheKeys", Display::x11, chooseMediumWithTheKeys},
+        MenuCase{"X11RemoveWithTheKeys", Display::x11, removeWithTheKeys},
+        MenuCase{"X11EscapeCloses", Display::x11, escapeCloses},
+        MenuCase{"X11ClickElsewhereCloses", Display::x11, clickElsewhereCloses},
+        MenuCase{"X11AnotherWindowTakesTheKeyboard", Display::x11, anotherWindowTakesTheKeyboard},
+        MenuCase{"X11MenuGoesWithItsWidget", Display::x11, menuGoesWithItsWidget},
+        MenuCase{"WaylandChooseMediumWithThePointer", Display::wayland, chooseMediumWithThePointer},
+        MenuCase{"WaylandClickElsewhereCloses", Display::wayland, clickElsewhereCloses},
+        MenuCase{"WaylandMenuGoesWithItsWidget", Display::wayland, menuGoesWithItsWidget}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/swiftui/LocalizedStringKey.h"
 #include "platform/widgetkit/desktop/FamilyLabel.h"
 
+#include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
+#include <gtk-layer-shell.h>
 #include <string>
 
 namespace widgetkit::desktop {
@@ -67,6 +69,7 @@ void WidgetMenu::popup(Subject subject, const GdkEvent* event) {
     gtk_menu_attach_to_widget(GTK_MENU(menu_), subject_.window, nullptr);
     g_signal_connect(menu_, "deactivate", G_CALLBACK(&WidgetMenu::onDeactivate), this);
     g_signal_connect(subject_.window, "destroy", G_CALLBACK(&WidgetMenu::onWindowGone), this);
+    takeKeyboard(true);
     gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
     watchFocus();
 }
@@ -143,6 +146,7 @@ void WidgetMenu::close() {
         root_ = nullptr;
     }
     if (menu_ != nullptr) {
+        takeKeyboard(false);
         g_signal_handlers_disconnect_by_data(subject_.window, this);
         g_signal_handlers_disconnect_by_data(gtk_widget_get_toplevel(menu_), this);
         g_signal_handlers_disconnect_by_data(menu_, this);
@@ -177,7 +181,29 @@ gboolean WidgetMenu::onFocusOut(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 void WidgetMenu::onWindowGone(GtkWidget*, gpointer self) {
-    static_cast<WidgetMenu*>(self)->close();
+    auto* menu = static_cast<WidgetMenu*>(self);
+    menu->subject_.window = nullptr; // being destroyed: nothing more to ask of it
+    menu->close();
+}
+
+// A popup has the keyboard only when its parent surface has it, and a layer surface below the windows
+// never gets it: while its menu is open, the widget's surface asks for the keyboard (a compositor gives
+// it only to the top layers), then goes back.
+void WidgetMenu::takeKeyboard(bool take) {
+    if (subject_.window == nullptr || !gtk_layer_is_layer_window(GTK_WINDOW(subject_.window))) {
+        return;
+    }
+    GtkWindow* window = GTK_WINDOW(subject_.window);
+    gtk_layer_set_layer(window, take ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
+    gtk_layer_set_keyboard_mode(window, take ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE
+                                             : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+    if (take) {
+        // The compositor must have given the surface the keyboard before the popup's grab starts.
+        GdkWindow* surface = gtk_widget_get_window(subject_.window);
+        GdkDisplay* display = gdk_window_get_display(surface);
+        wl_surface_commit(gdk_wayland_window_get_wl_surface(surface));
+        wl_display_roundtrip(gdk_wayland_display_get_wl_display(display));
+    }
 }
 
 // X11 only: on Wayland the compositor ends the menu's popup itself when the person goes elsewhere (and the

@@ -41,6 +41,7 @@ private:
     // Runs the application's action once the menu has finished with the event that chose it.
     void activateLater(const char* action, GVariant* target);
     void watchFocus();
+    void takeKeyboard(bool take);
 
     static void onDeactivate(GtkMenuShell*, gpointer self);
     static gboolean onFocusOut(GtkWidget*, GdkEvent*, gpointer self);
