@@ -40,7 +40,7 @@ const WidgetConfiguration* widgetOf(const TupleWidget& widgets, const std::strin
 DesktopHost::DesktopHost(const DesktopProgram& program, DesktopBackend backend, GtkApplication* application,
                          bool clockFixed)
     : program_(program), backend_(backend), application_(application), clock_(clockFixed),
-      placementsPath_(placementsPath(program.configFolder)) {}
+      placementsPath_(placementsPath(program.configFolder)), menu_(application) {}
 
 DesktopHost::~DesktopHost() {
     if (timer_ != 0) {
@@ -55,9 +55,6 @@ DesktopHost::~DesktopHost() {
     }
     if (GdkDisplay* display = gdk_display_get_default()) {
         g_signal_handlers_disconnect_by_data(display, this);
-    }
-    if (menu_ != nullptr) {
-        gtk_widget_destroy(menu_);
     }
 }
 
@@ -101,7 +98,17 @@ WidgetWindow::Events DesktopHost::windowEvents() {
     WidgetWindow::Events events;
     events.moved = [this](WidgetWindow&) { save(); };
     events.clicked = [this](WidgetWindow&) { openCompanion(); };
-    events.menu = [this](WidgetWindow& window, const GdkEvent* event) { showMenu(window, event); };
+    events.menu = [this](WidgetWindow& window, const GdkEvent* event) {
+        const WidgetWindow* shown = &window;
+        menu_.popup({GTK_WIDGET(window.window()),
+                     [this, shown]() -> std::optional<std::uint32_t> {
+                         const std::size_t index = indexOf(*shown);
+                         return index < windows_.size() ? std::optional(std::uint32_t(index)) : std::nullopt;
+                     },
+                     timelines_.at(window.placement().kind).widget().supportedFamilies(),
+                     window.placement().family},
+                    event);
+    };
     return events;
 }
 
@@ -236,43 +243,6 @@ std::size_t DesktopHost::indexOf(const WidgetWindow& window) const {
         }
     }
     return windows_.size();
-}
-
-void DesktopHost::showMenu(WidgetWindow& window, const GdkEvent* event) {
-    if (menu_ != nullptr) {
-        gtk_widget_destroy(menu_);
-    }
-    menu_ = gtk_menu_new();
-    const std::size_t index = indexOf(window);
-    const WidgetConfiguration& widget = timelines_.at(window.placement().kind).widget();
-    for (const WidgetFamily family : widget.supportedFamilies()) {
-        GtkWidget* entry = gtk_check_menu_item_new_with_label(familyLabel(family).c_str());
-        gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(entry), TRUE);
-        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry), family == window.placement().family);
-        gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), "app.resize");
-        gtk_actionable_set_action_target_value(
-            GTK_ACTIONABLE(entry), g_variant_new("(us)", guint32(index), std::string(name(family)).c_str()));
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
-    }
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), gtk_separator_menu_item_new());
-    const auto append = [this](const swiftui::LocalizedStringKey& label, const char* action,
-                               GVariant* target) {
-        GtkWidget* entry = gtk_menu_item_new_with_label(label.resolved().c_str());
-        gtk_actionable_set_action_name(GTK_ACTIONABLE(entry), action);
-        if (target != nullptr) {
-            gtk_actionable_set_action_target_value(GTK_ACTIONABLE(entry), target);
-        }
-        gtk_menu_shell_append(GTK_MENU_SHELL(menu_), entry);
-    };
-    // TRANSLATORS: in a widget's right-click menu.
-    append(swiftui::LocalizedStringKey("Remove widget"), "app.remove", g_variant_new_uint32(guint32(index)));
-    // TRANSLATORS: in a widget's right-click menu; opens the gallery of widgets. Keep the "…".
-    append(swiftui::LocalizedStringKey("Add widgets\u2026"), "app.add-widgets", nullptr);
-    // TRANSLATORS: in a widget's right-click menu; ends the program that shows the widgets.
-    append(swiftui::LocalizedStringKey("Quit"), "app.quit", nullptr);
-    gtk_widget_show_all(menu_);
-    gtk_menu_attach_to_widget(GTK_MENU(menu_), GTK_WIDGET(window.window()), nullptr);
-    gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
 }
 
 void DesktopHost::openCompanion() {

@@ -2,6 +2,7 @@
 
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
+#include "platform/widgetkit/desktop/WidgetMenu.h"
 #include "platform/widgetkit/desktop/WidgetWindow.h"
 #include "platform/widgetkit/host/LiveClock.h"
 #include "platform/widgetkit/host/TimelineState.h"
@@ -53,7 +54,6 @@ public:
 private:
     void addWindow(DesktopPlacement placement);
     WidgetWindow::Events windowEvents();
-    void showMenu(WidgetWindow& window, const GdkEvent* event);
     void openCompanion();
     std::size_t indexOf(const WidgetWindow& window) const;
     GdkMonitor* monitorFor(const DesktopPlacement& placement) const;
@@ -81,7 +81,7 @@ private:
     std::vector<GFileMonitor*> monitors_;
     guint timer_ = 0;
     guint settle_ = 0; // the pause that lets a burst of file changes end before reloading
-    GtkWidget* menu_ = nullptr;
+    WidgetMenu menu_;
 };
 
 } // namespace widgetkit::desktop
