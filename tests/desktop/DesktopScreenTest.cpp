@@ -327,8 +327,8 @@ void x11WindowTypeAndState(DesktopFixture& f) {
     f.startHost();
     ASSERT_TRUE(f.shows(f.reference("TessaroTotal", "small", kNow), 40, 40));
     const fs::path out = f.session.home() / "xprop.txt";
-    EXPECT_EQ(f.run({"xprop", "-name", "TessaroTotal", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"}, out.string()),
-              0);
+    EXPECT_EQ(
+        f.run({"xprop", "-name", "Monthly total", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"}, out.string()), 0);
     const std::string properties = readAll(out);
     EXPECT_NE(properties.find("_NET_WM_WINDOW_TYPE_DESKTOP"), std::string::npos) << properties;
     for (const char* state : {"_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
