@@ -1,15 +1,19 @@
-# What `cmake --install` puts under the prefix:
+# What `cmake --install` puts under the prefix, in two components that become two Debian packages:
 #
+#   component "runtime" (the command line and the bundle; nothing of GTK)
 #   lib/tessaro-widgets/                 the bundle: the programs, Info.plist, the entitlements, locale/
-#   bin/tessaro-widgets                  a symbolic link into the bundle (the program finds its bundle
+#   bin/<program>                        a symbolic link into the bundle (the program finds its bundle
 #                                        from its real path, /proc/self/exe, so the link may live anywhere)
 #   share/man/man1/<program>.1.gz        made from the program's own --help at build time (help2man)
 #   share/bash-completion/completions/   the command line's completion for bash
-#   lib/debug/.build-id/                 the programs' debug information (component "debug"), split off
-#                                        when a build other than Debug is installed, which strips them
+#   lib/debug/.build-id/                 the programs' debug information, split off when a build other
+#                                        than Debug is installed, which strips them (always lib/debug:
+#                                        debuggers look there, whatever the multiarch library folder)
 #
-# Every other program of the bundle uses tessaro_install_program(TARGET SUMMARY) below; a target
-# tessaro-desktop that exists when this file is read is installed with it.
+#   component "desktop" (tessaro-desktop and what starts it: desktop/CMakeLists.txt)
+#
+# Every other program of the bundle uses tessaro_install_program(TARGET COMPONENT SUMMARY) below; a
+# target tessaro-desktop that exists when this file is read is installed with it.
 include(GNUInstallDirs)
 
 find_program(TESSARO_HELP2MAN help2man)
@@ -25,15 +29,23 @@ option(TESSARO_BUILD_MAN_PAGES "Make each program's manual page from its --help 
 # the debugger looks for it.
 set(tessaro_strip_script ${CMAKE_CURRENT_LIST_DIR}/StripInstalled.cmake)
 
-function(tessaro_install_program target summary)
-  install(TARGETS ${target} RUNTIME DESTINATION ${TESSARO_INSTALL_BUNDLE_DIR} COMPONENT runtime)
+function(tessaro_install_program target component summary)
+  install(TARGETS ${target} RUNTIME DESTINATION ${TESSARO_INSTALL_BUNDLE_DIR} COMPONENT ${component})
   install(CODE "
     if(NOT \"\${CMAKE_INSTALL_CONFIG_NAME}\" STREQUAL \"Debug\")
       set(TESSARO_PROGRAM \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSARO_INSTALL_BUNDLE_DIR}/$<TARGET_FILE_NAME:${target}>\")
-      set(TESSARO_DEBUG_ROOT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/debug\")
+      set(TESSARO_DEBUG_ROOT \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/debug\")
       set(TESSARO_OBJCOPY \"${CMAKE_OBJCOPY}\")
       include(\"${tessaro_strip_script}\")
-    endif()" COMPONENT runtime)
+    endif()" COMPONENT ${component})
+  # A relative link, so that the tree can be moved (DESTDIR, a package) and still lead into the bundle.
+  file(RELATIVE_PATH link_target /${CMAKE_INSTALL_BINDIR} /${TESSARO_INSTALL_BUNDLE_DIR}/${target})
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${target}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(REMOVE \"\${link}\")
+    file(CREATE_LINK \"${link_target}\" \"\${link}\" SYMBOLIC)
+    message(STATUS \"Installing: \${link} -> ${link_target}\")" COMPONENT ${component})
   if(TESSARO_BUILD_MAN_PAGES AND TESSARO_HELP2MAN)
     set(page ${CMAKE_BINARY_DIR}/man/${target}.1.gz)
     add_custom_command(OUTPUT ${page}
@@ -44,26 +56,18 @@ function(tessaro_install_program target summary)
       COMMENT "Manual page of ${target}, from its --help"
       VERBATIM)
     add_custom_target(${target}-man ALL DEPENDS ${page})
-    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+    install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   endif()
 endfunction()
 
-tessaro_install_program(tessaro-widgets "draw the Tessaro desktop widgets from the companion application's data")
+tessaro_install_program(tessaro-widgets runtime "draw the Tessaro desktop widgets from the companion application's data")
 install(FILES ${TESSARO_BIN_DIR}/Info.plist ${TESSARO_BIN_DIR}/TessaroWidgets.entitlements
   DESTINATION ${TESSARO_INSTALL_BUNDLE_DIR} COMPONENT runtime)
 install(DIRECTORY ${TESSARO_BIN_DIR}/locale/ DESTINATION ${TESSARO_INSTALL_BUNDLE_DIR}/locale
   COMPONENT runtime OPTIONAL FILES_MATCHING PATTERN "*.mo")
-# A relative link, so that the tree can be moved (DESTDIR, a package) and still lead into the bundle.
-file(RELATIVE_PATH tessaro_link_target /${CMAKE_INSTALL_BINDIR} /${TESSARO_INSTALL_BUNDLE_DIR}/tessaro-widgets)
-install(CODE "
-  set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tessaro-widgets\")
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(REMOVE \"\${link}\")
-  file(CREATE_LINK \"${tessaro_link_target}\" \"\${link}\" SYMBOLIC)
-  message(STATUS \"Installing: \${link} -> ${tessaro_link_target}\")" COMPONENT runtime)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tessaro-widgets.bash-completion
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tessaro-widgets COMPONENT runtime)
 
 if(TARGET tessaro-desktop)
-  tessaro_install_program(tessaro-desktop "show the Tessaro widgets on the desktop")
+  tessaro_install_program(tessaro-desktop desktop "show the Tessaro widgets on the desktop")
 endif()

@@ -15,6 +15,7 @@ packages=(
   locales fonts-noto-cjk fonts-noto-ui-core
   libxext-dev
   xcompmgr
+  lintian systemd
 )
 
 missing=()

@@ -24,13 +24,13 @@ if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # against it, so that a warning only optimisation or the other compiler shows stops CI. The Release
   # tree is also the one the package is made from.
   TESSARO_BUILD_TARGETS="tessaro-widgets widgets_tests" bash scripts/build.sh build-release \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr
   build-release/bin/widgets_tests --gtest_brief=1
   TESSARO_BUILD_TARGETS="tessaro-widgets data_tests" bash scripts/build.sh build-clang \
     -DCMAKE_CXX_COMPILER=clang++-16 -DTESSARO_BUILD_BENCHMARKS=OFF
   build-clang/bin/data_tests --gtest_brief=1
 
-  # --- The Debian package: contents checked, then installed with dpkg -i, run, and removed ---
+  # --- The Debian packages: contents and lintian checked, then installed with dpkg -i, run, purged ---
   bash tests/install/package-test.sh
 fi
 

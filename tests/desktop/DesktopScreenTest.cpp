@@ -327,7 +327,7 @@ void x11WindowTypeAndState(DesktopFixture& f) {
     f.startHost();
     ASSERT_TRUE(f.shows(f.reference("TessaroTotal", "small", kNow), 40, 40));
     const fs::path out = f.session.home() / "xprop.txt";
-    EXPECT_EQ(f.run({"xprop", "-name", "TessaroTotal", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_HINTS",
+    EXPECT_EQ(f.run({"xprop", "-name", "Monthly total", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_HINTS",
                      "WM_PROTOCOLS", "_NET_WM_USER_TIME"},
                     out.string()),
               0);

@@ -90,6 +90,7 @@ void DesktopHost::addWindow(DesktopPlacement placement) {
     }
     timelines_.try_emplace(placement.kind, *widget);
     auto window = std::make_unique<WidgetWindow>(std::move(placement), backend_, windowEvents());
+    gtk_window_set_title(window->window(), widget->configurationDisplayName().resolved().c_str());
     window->showOn(monitorFor(window->placement()));
     windows_.push_back(std::move(window));
 }

@@ -98,6 +98,7 @@ void addActions(GtkApplication* application, Session& session) {
 
 void onStartup(GApplication* application, gpointer data) {
     auto* session = static_cast<Session*>(data);
+    gdk_set_program_class(session->program.applicationId.c_str()); // GDK's start set its own
     if (session->restoreGl) {
         g_unsetenv("GDK_GL"); // read when the display opened, just now
     }
@@ -205,6 +206,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
                     nullptr};
     session.backend = chooseDesktopBackend(session.backendNote);
 
+    // The application's id also names its windows (Wayland's app id, X11's WM_CLASS), so desktops match
+    // them with the installed desktop file of that name and show its name and icon.
+    g_set_prgname(program.applicationId.c_str());
     GtkApplication* application =
         gtk_application_new(program.applicationId.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
     g_signal_connect(application, "startup", G_CALLBACK(&onStartup), &session);

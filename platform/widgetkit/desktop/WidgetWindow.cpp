@@ -24,7 +24,6 @@ WidgetWindow::WidgetWindow(DesktopPlacement placement, DesktopBackend backend, E
     : placement_(std::move(placement)), backend_(backend), events_(std::move(events)) {
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(window_);
-    gtk_window_set_title(window, placement_.kind.c_str());
     gtk_window_set_decorated(window, FALSE);
     gtk_window_set_resizable(window, FALSE);
     gtk_widget_set_app_paintable(window_, TRUE);
