@@ -209,6 +209,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenReader, ::testing::ValuesIn(widgetCases())
                              return name;
                          });
 
+// Every button's name, quoted, for a failure's message.
+std::string buttonNames(const json& accessibles) {
+    std::string names;
+    for (const json& accessible : accessibles) {
+        if (accessible["role"] == "push button" || accessible["role"] == "button") {
+            names += "\"" + accessible["name"].get<std::string>() + "\" ";
+        }
+    }
+    return names;
+}
+
 // The gallery, opened at the first start: every preview is a button named for the widget and its
 // size, which the keyboard reaches.
 TEST(ScreenReaderGallery, EveryPreviewIsANamedFocusableButton) {
@@ -240,7 +251,8 @@ TEST(ScreenReaderGallery, EveryPreviewIsANamedFocusableButton) {
     const auto found = buttons(accessibles);
     for (const std::string& name : expected) {
         const auto button = found.find(name);
-        ASSERT_NE(button, found.end()) << "no button named " << name << ": " << accessibles.dump(1);
+        ASSERT_NE(button, found.end())
+            << "no button named " << name << "; the buttons: " << buttonNames(accessibles);
         EXPECT_TRUE(has(button->second, "focusable")) << button->second.dump();
     }
 }
