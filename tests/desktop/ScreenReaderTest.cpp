@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -208,6 +209,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenReader, ::testing::ValuesIn(widgetCases())
                              }
                              return name;
                          });
+
+// The UTC time `seconds` ago, as widget.json writes dates ("2026-10-15T09:30:00.000Z"); "%Y-%m" for
+// its month.
+std::string utcAgo(int seconds, const char* format = "%Y-%m-%dT%H:%M:%S.000Z") {
+    const std::time_t when = std::time(nullptr) - seconds;
+    std::tm parts{};
+    gmtime_r(&when, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, format, &parts);
+    return text;
+}
+
+// On the real clock, with figures a few seconds old: the footer counts seconds and the window redraws
+// every second, but what a reader is told reads to the minute, so the redraws tell it nothing. (A
+// machine slow enough to let the minute turn sees one change, without seconds.)
+TEST(ScreenReaderChatter, CountingSecondsTellsTheReaderNothing) {
+    ReadableHost reader;
+    ASSERT_EQ(reader.session.problem(), "");
+    reader.session.write(reader.session.placementsFile(), placements({{"TessaroSources", "systemLarge"}}));
+    nlohmann::ordered_json file = testing_support::fullDocument();
+    file["updatedAt"] = utcAgo(3);
+    file["month"] = utcAgo(3, "%Y-%m");
+    reader.session.write(reader.session.containerFile(), file.dump());
+    reader.start({{"LC_ALL", "C.UTF-8"}}, {});
+
+    const auto sources = [](const json& accessibles) {
+        const auto panels = ReadableHost::panels(accessibles);
+        const auto found = panels.find("Top sources");
+        return found == panels.end() ? std::string() : found->second["description"].get<std::string>();
+    };
+    const json described =
+        reader.readUntil([&](const json& read) { return sources(read).ends_with(" ago"); });
+    ASSERT_TRUE(sources(described).ends_with(" ago")) << described.dump(1);
+
+    const DisplaySession::Output heard = reader.session.capture(
+        {"/usr/bin/python3", std::string(TESSARO_SOURCE_DIR) + "/tests/desktop/read-accessibles.py",
+         std::to_string(reader.host->pid()), "--listen", "6"});
+    ASSERT_EQ(heard.code, 0);
+    const json changes = json::parse(heard.text, nullptr, false);
+    ASSERT_TRUE(changes.is_array()) << heard.text;
+    EXPECT_LE(changes.size(), 1u) << changes.dump(1);
+    for (const json& change : changes) {
+        EXPECT_EQ(change["description"].get<std::string>().find(" sec"), std::string::npos) << change.dump();
+    }
+    EXPECT_TRUE(sources(described).ends_with(", 0 min ago")) << sources(described);
+}
 
 // Every button's name, quoted, for a failure's message.
 std::string buttonNames(const json& accessibles) {
