@@ -133,6 +133,14 @@ std::vector<WidgetCase> widgetCases() {
          {{"LC_ALL", "C.UTF-8"}},
          std::nullopt,
          {{"Monthly total", empty}, {"By category", empty}, {"Top sources", empty}}},
+        {"figures in Hebrew, right to left",
+         {{"LC_ALL", "he_IL.UTF-8"}},
+         file,
+         // Read in the order of the texts, not of the mirrored frames: the elapsed time, then its word.
+         {{"סה״כ חודשי", "SPENT IN אוקטובר, $2,597, תחזית: $3,097"},
+          {"לפי קטגוריה", "BY CATEGORY · אוקטובר, $2,597, AI models, $1,576, Cloud, $874"},
+          {"מקורות מובילים", "TOP SOURCES · אוקטובר, $2,597, Anthropic, $999, AWS · production, $799, "
+                             "שעה, 4 דק׳ קודם"}}},
         {"figures in German",
          {{"LC_ALL", "de_DE.UTF-8"}},
          file,
