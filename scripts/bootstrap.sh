@@ -16,6 +16,7 @@ packages=(
   libxext-dev
   xcompmgr
   lintian systemd
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -30,18 +30,22 @@ const std::array<Unit, 4> kUnits{{
 
 } // namespace
 
-std::string elapsedTimeText(Date since, Date now) {
+std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
     // Whole seconds, truncated as a clock reads; the sign does not matter to "… ago".
     const double interval = std::fabs(now.timeIntervalSince(since));
     std::int64_t remaining =
         interval < 9.0e15 ? static_cast<std::int64_t>(interval) : std::int64_t{9'000'000'000'000'000};
 
     UErrorCode status = U_ZERO_ERROR;
+    const std::int64_t smallest = precision == ElapsedPrecision::minutes ? 60 : 1;
     std::vector<icu::Measure> measures;
     for (const Unit& unit : kUnits) {
+        if (unit.seconds < smallest) {
+            break;
+        }
         const std::int64_t count = remaining / unit.seconds;
         remaining %= unit.seconds;
-        if (count == 0 && !(measures.empty() && unit.seconds == 1)) {
+        if (count == 0 && !(measures.empty() && unit.seconds == smallest)) {
             if (!measures.empty()) {
                 break; // only adjacent units: "2 hr" rather than "2 hr, 3 sec"
             }

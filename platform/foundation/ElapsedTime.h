@@ -9,6 +9,9 @@ namespace foundation {
 // The time elapsed from `since` to `now` in the style of a relative date: the two largest non-zero units
 // in short form, such as "2 hr, 5 min", "5 min, 3 sec" or "3 days, 4 hr", in the user's messages
 // locale. A date in the future counts the same distance; no time at all is "0 sec".
-std::string elapsedTimeText(Date since, Date now);
+// With `ElapsedPrecision::minutes` seconds are never counted: "5 min", "2 hr, 5 min", and under a
+// minute "0 min", a text that stays the same for a whole minute.
+enum class ElapsedPrecision { seconds, minutes };
+std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision = ElapsedPrecision::seconds);
 
 } // namespace foundation

@@ -292,4 +292,12 @@ std::optional<render::testing::DecodedImage> DisplaySession::screenshot(const st
     return result;
 }
 
+// Screen readers. The bridge reads NO_AT_BRIDGE as a number: "0" lets it load.
+ChildProcess::Options DisplaySession::readableOptions(const std::string& out, const std::string& err) const {
+    ChildProcess::Options readable = options(out, err);
+    readable.environment["NO_AT_BRIDGE"] = "0";
+    readable.environment.erase("GTK_A11Y");
+    return readable;
+}
+
 } // namespace tessaro::desktop_testing

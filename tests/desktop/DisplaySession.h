@@ -61,6 +61,11 @@ public:
     };
     Output capture(const std::vector<std::string>& argv) const;
 
+    // Screen readers: options() with GTK's accessibility bridge left on, so the program registers on the
+    // accessibility bus, which the session bus starts on demand (at-spi-bus-launcher).
+    ChildProcess::Options readableOptions(const std::string& out = "/dev/null",
+                                          const std::string& err = "/dev/null") const;
+
     // The root's flat colour when a window manager runs (0xRRGGBB).
     static constexpr std::uint32_t kRootColour = 0x3a6ea5;
 

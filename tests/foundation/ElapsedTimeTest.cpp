@@ -35,6 +35,28 @@ TEST_F(ElapsedTime, TwoLargestAdjacentUnits) {
     }
 }
 
+TEST_F(ElapsedTime, MinutesPrecisionNeverCountsSeconds) {
+    const Date start = Date::fromMillisecondsSince1970(1'760'520'600'000);
+    struct Case {
+        const char* name;
+        double seconds;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing", 0, "0 min"},
+        {"under a minute", 59.9, "0 min"},
+        {"minutes and seconds", 5 * 60 + 3, "5 min"},
+        {"hours and minutes", 2 * 3600 + 5 * 60 + 59, "2 hr, 5 min"},
+        {"days and hours", 3 * 86400 + 4 * 3600 + 60, "3 days, 4 hr"},
+        {"future counts the same", -(5 * 60 + 3), "5 min"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(c.seconds), ElapsedPrecision::minutes),
+                  c.expected)
+            << c.name;
+    }
+}
+
 TEST_F(ElapsedTime, FollowsTheMessagesLocale) {
     setenv("LC_ALL", "de_DE.UTF-8", 1);
     const Date start = Date::fromMillisecondsSince1970(0);

@@ -369,6 +369,7 @@ void DesktopHost::update() {
             if (shown.entry != nullptr && due) {
                 swiftui::DisplayList list = host::drawWidget(*shown.entry, window->placement().family, now);
                 window->elapsedChange = host::nextElapsedChange(list, now);
+                window->describe(timeline.widget().configurationDisplayName().resolved(), list, now);
                 window->show(std::move(list));
             }
             next = host::earliest(next, window->elapsedChange);

@@ -3,6 +3,8 @@
 #include "platform/render/Painter.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 #include "platform/widgetkit/desktop/DesktopLayer.h"
+#include "platform/widgetkit/desktop/ReadingText.h"
+#include "platform/widgetkit/desktop/WidgetAccessible.h"
 
 #include <cmath>
 #include <gtk-layer-shell.h>
@@ -22,7 +24,7 @@ int whole(double points) {
 
 WidgetWindow::WidgetWindow(DesktopPlacement placement, DesktopBackend backend, Events events)
     : placement_(std::move(placement)), backend_(backend), events_(std::move(events)) {
-    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    window_ = readableWindowNew();
     GtkWindow* window = GTK_WINDOW(window_);
     gtk_window_set_decorated(window, FALSE);
     gtk_window_set_resizable(window, FALSE);
@@ -77,6 +79,10 @@ void WidgetWindow::show(swiftui::DisplayList list) {
     list_ = std::move(list);
     needsLayout = false;
     gtk_widget_queue_draw(window_);
+}
+
+void WidgetWindow::describe(const std::string& name, const swiftui::DisplayList& list, foundation::Date now) {
+    describeToReaders(window_, name, readingText(list, now));
 }
 
 void WidgetWindow::applySize() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtk/gtk.h>
 #include <optional>
+#include <string>
 
 namespace widgetkit::desktop {
 
@@ -38,6 +39,8 @@ public:
     // Another size: the window takes it at once; the content follows with the next list.
     void setFamily(WidgetFamily family);
     void show(swiftui::DisplayList list);
+    // What screen readers are told: the widget's display name and the texts of `list` laid out at `now`.
+    void describe(const std::string& name, const swiftui::DisplayList& list, foundation::Date now);
 
     // When a text it shows next reads differently; kept by the host.
     std::optional<foundation::Date> elapsedChange;
