@@ -37,9 +37,11 @@ std::string readAll(const fs::path& path) {
     return text.str();
 }
 
-std::string document(double total, double budget) {
+// Figures on pace for `forecast` against `budget`.
+std::string document(double total, double forecast, double budget) {
     nlohmann::ordered_json file = testing_support::fullDocument();
     file["total"] = total;
+    file["forecast"] = forecast;
     file["budget"] = budget;
     file["categories"][0]["total"] = total - 874;
     return file.dump();
@@ -141,7 +143,7 @@ window#waybar { background: #202020; }
 TEST(CompanionScreen, WaybarFollowsPublishedFigures) {
     DisplaySession session(Display::wayland, 1);
     ASSERT_EQ(session.problem(), "");
-    session.write(session.containerFile(), document(2597.26, 3500));
+    session.write(session.containerFile(), document(2597.26, 3097, 3500));
     session.write(session.home() / "waybar/config", waybarConfig());
     session.write(session.home() / "waybar/style.css", kWaybarStyle);
     ChildProcess waybar(
@@ -158,7 +160,7 @@ TEST(CompanionScreen, WaybarFollowsPublishedFigures) {
     keepScreen(*first, "-before");
 
     // New figures through the companion's command: over the budget, and a longer total.
-    session.write(session.home() / "new.json", document(12345.67, 9000));
+    session.write(session.home() / "new.json", document(12345.67, 14000, 9000));
     const DisplaySession::Output published =
         session.capture({bin("tessaro-widgets"), "publish", (session.home() / "new.json").string()});
     ASSERT_EQ(published.code, 0) << published.text;
@@ -212,8 +214,8 @@ TEST(CompanionScreen, DesktopHostReloadsAtPublishsRequest) {
     const fs::path link = session.containerFile().parent_path();
     const fs::path first = session.home() / "data/first";
     const fs::path second = session.home() / "data/second";
-    session.write(first / "widget.json", document(2597.26, 3500));
-    session.write(second / "widget.json", document(2597.26, 3500));
+    session.write(first / "widget.json", document(2597.26, 3097, 3500));
+    session.write(second / "widget.json", document(2597.26, 3097, 3500));
     fs::remove_all(link);
     fs::create_directory_symlink(first, link);
     session.write(
@@ -227,7 +229,7 @@ TEST(CompanionScreen, DesktopHostReloadsAtPublishsRequest) {
         const fs::path file = session.home() / "reference.png";
         const DisplaySession::Output drawn =
             session.capture({bin("tessaro-widgets"), "render", "TessaroCategories", "medium", "-o",
-                             file.string(), "--now", kNow});
+                             file.string(), "--scale", "1", "--now", kNow});
         EXPECT_EQ(drawn.code, 0);
         return render::testing::readPng(file.string()).value_or(DecodedImage{});
     };
@@ -246,14 +248,14 @@ TEST(CompanionScreen, DesktopHostReloadsAtPublishsRequest) {
     const fs::path moved = session.home() / "data/moved";
     fs::create_directory_symlink(second, moved);
     fs::rename(moved, link);
-    session.write(session.home() / "new.json", document(4321.5, 3500));
+    session.write(session.home() / "new.json", document(4321.5, 5000, 6000));
     const DisplaySession::Output published =
         session.capture({bin("tessaro-widgets"), "publish", (session.home() / "new.json").string()});
     ASSERT_EQ(published.code, 0);
     EXPECT_NE(published.text.find("reload: asked the desktop host to reload every widget"), std::string::npos)
         << published.text;
-    EXPECT_EQ(readAll(second / "widget.json"), document(4321.5, 3500));
-    EXPECT_EQ(readAll(first / "widget.json"), document(2597.26, 3500));
+    EXPECT_EQ(readAll(second / "widget.json"), document(4321.5, 5000, 6000));
+    EXPECT_EQ(readAll(first / "widget.json"), document(2597.26, 3097, 3500));
     EXPECT_TRUE(shows(reference()));
 }
 
