@@ -104,12 +104,23 @@ FileFault faultOf(std::string_view contents, const LocatedDecodingError& located
     return fault;
 }
 
-std::string faultDetail(const FileFault& fault) {
+} // namespace
+
+std::string describeFault(const FileFault& fault) {
     return (fault.path.empty() ? "" : fault.path + ": ") + fault.reason + ", line " +
            std::to_string(fault.line) + ", column " + std::to_string(fault.column);
 }
 
-} // namespace
+std::variant<Snapshot, FileFault> checkSnapshotContents(std::string_view contents) {
+    const DateReader readDate = [](std::string_view text) {
+        return foundation::dateFromInternetDateTime(text);
+    };
+    auto decoded = decodeSnapshotLocated(contents, readDate);
+    if (auto* snapshot = std::get_if<Snapshot>(&decoded)) {
+        return std::move(*snapshot);
+    }
+    return faultOf(contents, std::get<LocatedDecodingError>(decoded));
+}
 
 std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t offset) {
     offset = std::min(offset, text.size());
@@ -167,17 +178,14 @@ SnapshotCheck checkSnapshot(const std::optional<foundation::Bundle>& bundle) {
     }
     steps.push_back({"file", true, file.string() + ", " + std::to_string(contents->size()) + " bytes"});
 
-    const DateReader readDate = [](std::string_view text) {
-        return foundation::dateFromInternetDateTime(text);
-    };
-    const auto decoded = decodeSnapshotLocated(*contents, readDate);
+    const auto decoded = checkSnapshotContents(*contents);
     if (const auto* snapshot = std::get_if<Snapshot>(&decoded)) {
         steps.push_back({"contents", true, decodedDetail(*snapshot)});
         check.shows = true;
         return check;
     }
-    check.fault = faultOf(*contents, std::get<LocatedDecodingError>(decoded));
-    steps.push_back({"contents", false, faultDetail(*check.fault)});
+    check.fault = std::get<FileFault>(decoded);
+    steps.push_back({"contents", false, describeFault(*check.fault)});
     return check;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/Snapshot.h"
 #include "platform/foundation/Bundle.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 namespace tessaro {
@@ -38,6 +41,13 @@ struct SnapshotCheck {
 // Goes the loader's way (the same lookups, read and decoder, in the same order) and says at each step
 // what it found, and why the way ends where it does. The widgets never call this: they stay silent.
 SnapshotCheck checkSnapshot(const std::optional<foundation::Bundle>& bundle);
+
+// The decoder's verdict on bytes meant for widget.json, with the place of its first fault: the
+// contents step of checkSnapshot, for text that is not (yet) in the container.
+std::variant<Snapshot, FileFault> checkSnapshotContents(std::string_view contents);
+
+// A fault as the contents line says it: "updatedAt: a date needs fractional seconds, line 3, column 16".
+std::string describeFault(const FileFault& fault);
 
 // Line and column (from 1; columns count characters, not bytes) of byte `offset` in `text`.
 std::pair<std::size_t, std::size_t> lineAndColumn(std::string_view text, std::size_t offset);

@@ -17,6 +17,7 @@ packages=(
   xcompmgr
   lintian systemd
   at-spi2-core python3-pyatspi
+  waybar
 )
 
 missing=()

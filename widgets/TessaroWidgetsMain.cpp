@@ -8,6 +8,8 @@
 #include "timeline/Provider.h"
 #include "widgets/CheckVerb.h"
 #include "widgets/TessaroWidgets.h"
+#include "widgets/publish/PublishVerb.h"
+#include "widgets/statusbar/BarVerb.h"
 
 #include <clocale>
 #include <iostream>
@@ -50,6 +52,8 @@ int TessaroWidgets::main(int argc, char** argv) {
     };
     auto verbs = widgetkit::host::standardVerbs();
     verbs.push_back(&addCheckVerb);
+    verbs.push_back(&addBarVerb);
+    verbs.push_back(&addPublishVerb);
     return widgetkit::host::runHost(program, verbs, argc, argv, std::cout, std::cerr);
 }
 
