@@ -12,13 +12,10 @@ umask 022
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 dir=${TESSARO_RELEASE_BUILD:-build-release}
-# Release, with debug information to split off when installed; configured as scripts/test.sh does, so
-# that CI's Release tree serves both. Only what is installed is built.
-release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr)
-# A tree configured before for another prefix is set to /usr (build.sh configures only new trees).
-if [ -f "$dir/CMakeCache.txt" ] && ! grep -qx 'CMAKE_INSTALL_PREFIX:PATH=/usr' "$dir/CMakeCache.txt"; then
-  cmake -B "$dir" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
-fi
+# Release, with debug information to split off when installed, for the prefix the package installs to;
+# configured as scripts/test.sh configures its test tree, so that in CI that one tree serves both. Only
+# what is installed is built.
+release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DCMAKE_INSTALL_PREFIX=/usr)
 TESSARO_BUILD_TARGETS=tessaro-widgets bash scripts/build.sh "$dir" "${release[@]}" >&2
 # The list is read whole first: with pipefail, grep -q leaving early would fail the pipe on SIGPIPE.
 known=$(ninja -C "$dir" -t targets all)

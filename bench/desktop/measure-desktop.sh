@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Measures the desktop host with five placed widgets on Xvfb: time from start until every window is
-# mapped, resident memory, and over IDLE seconds (default 600) its CPU time and wake-ups (context
-# switches of all its threads). Usage: bench/desktop/measure-desktop.sh [BUILD_DIR] [IDLE] [WIDGET_JSON]
+# Measures the desktop host with five placed widgets on Xvfb next to its yardstick on the same X server
+# at the same time: Debian's conky-std showing one text block updated every second (installed here when
+# missing; nothing else installs it). For each: time from start until its windows are mapped, resident
+# and anonymous memory (smaps_rollup), and over IDLE seconds (default 120) its CPU time and wake-ups
+# (context switches of all its threads).
+#     bench/desktop/measure-desktop.sh [BUILD_DIR] [IDLE] [WIDGET_JSON]
 # Without WIDGET_JSON the widgets show the sample, updated minutes ago: their footers count seconds,
-# so two of them are redrawn every second. A file updated days ago is redrawn hourly.
+# so two of them change every second. A file updated days ago is redrawn hourly.
 set -euo pipefail
 build=$(realpath "${1:-build}")
-idle=${2:-600}
+idle=${2:-120}
 home=$(mktemp -d)
 display=:$((150 + RANDOM % 50))
 pids=()
 cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$home"; }
 trap cleanup EXIT
+
+if ! command -v conky >/dev/null; then
+  echo "installing conky-std, the yardstick" >&2
+  apt-get install -y -qq --no-install-recommends conky-std >/dev/null
+fi
 
 Xvfb "$display" -screen 0 1920x1080x24 -br -nolisten tcp >/dev/null 2>&1 & pids+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
@@ -36,18 +44,39 @@ cat > "$XDG_CONFIG_HOME/tessaro-widgets/placements.json" <<'JSON'
  {"kind":"TessaroSources","family":"systemMedium","monitor":"screen","x":20,"y":420},
  {"kind":"TessaroSources","family":"systemLarge","monitor":"screen","x":420,"y":420}]}
 JSON
+# The yardstick: one line of text on the desktop, redrawn every second, nothing else sampled.
+cat > "$home/conky.conf" <<'CONF'
+conky.config = {
+  out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'desktop',
+  own_window_title = 'yardstick', double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=10',
+  alignment = 'bottom_right', update_interval = 1, background = false,
+}
+conky.text = [[Updated ${time %M} min, ${time %S} sec ago]]
+CONF
 
+mapped() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 start=$(date +%s%N)
 "$build/bin/tessaro-desktop" >"$home/host.log" 2>&1 & host=$!; pids+=($host)
-while [ "$(xdotool search --onlyvisible --name '^Tessaro' 2>/dev/null | wc -l)" -lt 5 ]; do sleep 0.005; done
-echo "mapped: $(( ($(date +%s%N) - start) / 1000000 )) ms from start to all five windows mapped"
+while [ "$(mapped '^Tessaro')" -lt 5 ]; do sleep 0.005; done
+host_start=$(( ($(date +%s%N) - start) / 1000000 ))
+start=$(date +%s%N)
+conky -c "$home/conky.conf" >"$home/conky.log" 2>&1 & conky=$!; pids+=($conky)
+while [ "$(mapped '^yardstick$')" -lt 1 ]; do sleep 0.005; done
+conky_start=$(( ($(date +%s%N) - start) / 1000000 ))
 sleep 2
-grep -E 'VmRSS|VmHWM' "/proc/$host/status"
 
-switches() { cat /proc/$host/task/*/status | awk '/ctxt_switches/ {n += $2} END {print n}'; }
-cputicks() { awk '{print $14 + $15}' "/proc/$host/stat"; }
-s0=$(switches); c0=$(cputicks)
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ {n += $2} END {print n}'; }
+cpu_ms() { awk -v tick="$(getconf CLK_TCK)" '{printf "%d", ($14 + $15) * 1000 / tick}' "/proc/$1/stat"; }
+memory() { awk -v key="$2" '$1 == key ":" {printf "%.1f MB", $2 / 1024}' "/proc/$1/smaps_rollup"; }
+row() { printf '%-44s %22s   %s\n' "$1" "$2" "$3"; }
+
+hs0=$(switches $host); hc0=$(cpu_ms $host); cs0=$(switches $conky); cc0=$(cpu_ms $conky)
 sleep "$idle"
-s1=$(switches); c1=$(cputicks)
-echo "idle ${idle} s: $((s1 - s0)) context switches (wake-ups), $(( (c1 - c0) * 1000 / $(getconf CLK_TCK) )) ms CPU"
-grep -E 'VmRSS' "/proc/$host/status"
+hs1=$(switches $host); hc1=$(cpu_ms $host); cs1=$(switches $conky); cc1=$(cpu_ms $conky)
+
+row "" "tessaro-desktop, 5" "conky-std, 1 text block"
+row "start to windows mapped" "$host_start ms" "$conky_start ms"
+row "CPU over ${idle} s" "$((hc1 - hc0)) ms" "$((cc1 - cc0)) ms"
+row "wake-ups (context switches) over ${idle} s" "$((hs1 - hs0))" "$((cs1 - cs0))"
+row "resident memory (Rss)" "$(memory $host Rss)" "$(memory $conky Rss)"
+row "anonymous memory (Anonymous)" "$(memory $host Anonymous)" "$(memory $conky Anonymous)"

@@ -57,11 +57,24 @@ std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
         }
     }
 
-    const icu::Locale locale(userLocaleIdentifier(LocaleCategory::messages).c_str());
-    icu::MeasureFormat format(locale, UMEASFMT_WIDTH_SHORT, status);
+    // Building the format loads the locale's unit data: a live host asks every second, so each thread
+    // keeps the last one built, for as long as the language stays the same.
+    thread_local std::string formatLocale;
+    thread_local std::unique_ptr<icu::MeasureFormat> format;
+    const std::string localeIdentifier = userLocaleIdentifier(LocaleCategory::messages);
+    if (!format || formatLocale != localeIdentifier) {
+        UErrorCode made = U_ZERO_ERROR;
+        auto built = std::make_unique<icu::MeasureFormat>(icu::Locale(localeIdentifier.c_str()),
+                                                          UMEASFMT_WIDTH_SHORT, made);
+        if (U_FAILURE(made)) {
+            return {};
+        }
+        format = std::move(built);
+        formatLocale = localeIdentifier;
+    }
     icu::UnicodeString text;
     icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
-    format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), text, position, status);
+    format->formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), text, position, status);
     if (U_FAILURE(status)) {
         return {};
     }

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/ures.h>
+#include <utility>
 
 namespace foundation {
 
@@ -32,21 +34,7 @@ std::string localeWithData(std::string_view identifier) {
     return wanted;
 }
 
-} // namespace
-
-std::string monthName(std::string_view yearMonth, std::string_view localeIdentifier) {
-    // The exact form, read here: a date parser would have to be told not to accept " 2026-10", "2026-1"
-    // or "26-10", nor to stop early on "2026-10-05", and would bring a calendar and a time zone that
-    // play no part in naming a month (and 2 MB of memory).
-    if (!hasYearMonthForm(yearMonth)) {
-        return {};
-    }
-    const auto digit = [&yearMonth](std::size_t at) { return yearMonth[at] - '0'; };
-    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
-    const int month = digit(5) * 10 + digit(6);
-    if (year < 1 || month < 1 || month > 12) {
-        return {};
-    }
+std::string namedByIcu(int month, std::string_view localeIdentifier) {
     icu::Locale locale(localeWithData(localeIdentifier).c_str());
     UErrorCode status = U_ZERO_ERROR;
     // The file's month is a Gregorian month whatever calendar the user's locale prefers.
@@ -63,6 +51,37 @@ std::string monthName(std::string_view yearMonth, std::string_view localeIdentif
         return {};
     }
     return utf8(names[month - 1]);
+}
+
+} // namespace
+
+std::string monthName(std::string_view yearMonth, std::string_view localeIdentifier) {
+    // The exact form, read here: a date parser would have to be told not to accept " 2026-10", "2026-1"
+    // or "26-10", nor to stop early on "2026-10-05", and would bring a calendar and a time zone that
+    // play no part in naming a month (and 2 MB of memory).
+    if (!hasYearMonthForm(yearMonth)) {
+        return {};
+    }
+    const auto digit = [&yearMonth](std::size_t at) { return yearMonth[at] - '0'; };
+    const int year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+    const int month = digit(5) * 10 + digit(6);
+    if (year < 1 || month < 1 || month > 12) {
+        return {};
+    }
+    // A widget names its month each time it is laid out (each second while a footer counts seconds),
+    // and ICU loads the locale's calendar data for every set of symbols: the names are remembered per
+    // thread, a few locales' worth at most.
+    thread_local std::map<std::pair<int, std::string>, std::string> remembered;
+    auto key = std::make_pair(month, std::string(localeIdentifier));
+    if (const auto found = remembered.find(key); found != remembered.end()) {
+        return found->second;
+    }
+    if (remembered.size() >= 48) {
+        remembered.clear();
+    }
+    std::string name = namedByIcu(month, localeIdentifier);
+    remembered.emplace(std::move(key), name);
+    return name;
 }
 
 } // namespace foundation

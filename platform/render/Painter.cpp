@@ -3,6 +3,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/TextSetup.h"
 #include "platform/render/Utf8.h"
+#include "platform/swiftui/DisplayListChange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -145,6 +146,17 @@ void paintDisplayList(cairo_t* cr, const swiftui::DisplayList& list) {
     Player player(cr);
     for (const swiftui::DisplayCommand& command : list.commands) {
         std::visit(player, command);
+    }
+    player.closeOpenClips();
+}
+
+void paintDisplayList(cairo_t* cr, const swiftui::DisplayList& list, const swiftui::Rect& area) {
+    Player player(cr);
+    for (const swiftui::DisplayCommand& command : list.commands) {
+        const std::optional<swiftui::Rect> reach = swiftui::reach(command);
+        if (!reach || swiftui::meets(*reach, area)) {
+            std::visit(player, command);
+        }
     }
     player.closeOpenClips();
 }

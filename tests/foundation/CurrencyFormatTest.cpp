@@ -87,6 +87,35 @@ TEST(CurrencyFormat, DoesNotFollowTheUsersLocale) {
     EXPECT_EQ(formatCurrency(2597.26, "USD", 2, "en_US"), "$2,597.26");
 }
 
+// Asked again and again, in any order (as each layout of a widget asks), every text stays the one
+// for its own amount, code, digits and locale, however many others were asked in between.
+TEST(CurrencyFormat, RepeatedRequestsKeepTheirOwnAnswers) {
+    const struct {
+        double amount;
+        const char* code;
+        int digits;
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {2597.26, "USD", 2, "en_US", "$2,597.26"},
+        {2597.26, "USD", 0, "en_US", "$2,597"},
+        {2597.26, "EUR", 2, "en_US", "€2,597.26"},
+        {2597.26, "USD", 2, "de_DE", "2.597,26\u00a0$"},
+        {-2597.26, "USD", 2, "en_US", "-$2,597.26"},
+        {0.0, "USD", 0, "en_US", "$0"},
+        {-0.0, "USD", 0, "en_US", "$0"},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 400; ++i) {
+            formatCurrency(i, "USD", 2, "en_US"); // enough others to push the first ones out
+        }
+        for (const auto& c : cases) {
+            EXPECT_EQ(formatCurrency(c.amount, c.code, c.digits, c.locale), c.expected)
+                << c.code << " " << c.amount << " " << c.digits << " " << c.locale << ", round " << round;
+        }
+    }
+}
+
 TEST(CurrencyFormat, NonFiniteAndHugeAmountsPrint) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(formatCurrency(inf, "USD", 0, "en_US"), "$∞");

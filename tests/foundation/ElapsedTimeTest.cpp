@@ -63,6 +63,24 @@ TEST_F(ElapsedTime, FollowsTheMessagesLocale) {
     EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(2 * 3600 + 5 * 60)), "2 Std., 5 Min.");
 }
 
+// A running host formats every second; a language changed meanwhile is the one used next.
+TEST_F(ElapsedTime, FollowsTheLanguageWhenItChangesBetweenCalls) {
+    const Date start = Date::fromMillisecondsSince1970(0);
+    const Date later = start.addingTimeInterval(2 * 3600 + 5 * 60);
+    const struct {
+        const char* locale;
+        const char* expected;
+    } rounds[] = {{"C", "2 hr, 5 min"},
+                  {"de_DE.UTF-8", "2 Std., 5 Min."},
+                  {"C", "2 hr, 5 min"},
+                  {"de_DE.UTF-8", "2 Std., 5 Min."}};
+    for (const auto& round : rounds) {
+        setenv("LC_ALL", round.locale, 1);
+        EXPECT_EQ(elapsedTimeText(start, later), round.expected) << round.locale;
+        EXPECT_EQ(elapsedTimeText(start, later), round.expected) << round.locale << ", asked again";
+    }
+}
+
 TEST_F(ElapsedTime, AbsurdDistancesStayFinite) {
     const Date start = Date::fromMillisecondsSince1970(0);
     EXPECT_FALSE(elapsedTimeText(start, start.addingTimeInterval(1e300)).empty());

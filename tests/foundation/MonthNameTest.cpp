@@ -45,6 +45,26 @@ TEST(MonthName, EveryMonthKeepsItsOwnName) {
     EXPECT_EQ(monthName("9999-12", "en_US_POSIX"), "December");
 }
 
+// Asked again in another order, after many other requests, every name is still its own.
+TEST(MonthName, RepeatedRequestsKeepTheirOwnNames) {
+    const struct {
+        const char* yearMonth;
+        const char* locale;
+        const char* expected;
+    } cases[] = {{"2026-10", "en_US", "October"}, {"2026-10", "de_DE", "Oktober"},
+                 {"2026-03", "de_DE", "März"},    {"2026-10", "ru_RU", "октября"},
+                 {"2025-10", "xx_YY", "October"}, {"2026-10", "", "October"}};
+    for (int round = 0; round < 3; ++round) {
+        for (int other = 0; other < 60; ++other) {
+            monthName("2026-01", "fr_FR@x=" + std::to_string(other)); // enough others to fill what is kept
+        }
+        for (const auto& c : cases) {
+            EXPECT_EQ(monthName(c.yearMonth, c.locale), c.expected)
+                << c.yearMonth << " " << c.locale << ", round " << round;
+        }
+    }
+}
+
 TEST(MonthName, AnythingButTheExactFormIsEmpty) {
     for (const char* text :
          {"", "2026-13", "2026-00", "2026-1", "26-10", " 2026-10", "2026-10 ", "2026-10-05", "10/2026",

@@ -3,6 +3,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GroupContainer.h"
 #include "platform/swiftui/LocalizedStringKey.h"
+#include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 #include "platform/widgetkit/desktop/DesktopFileId.h"
 #include "platform/widgetkit/desktop/FamilyLabel.h"
@@ -10,7 +11,6 @@
 #include "platform/widgetkit/desktop/GalleryWindow.h"
 #include "platform/widgetkit/desktop/PlacementsFile.h"
 #include "platform/widgetkit/host/WatchSchedule.h"
-#include "platform/widgetkit/host/WidgetDrawing.h"
 
 #include <algorithm>
 #include <gio/gdesktopappinfo.h>
@@ -367,7 +367,8 @@ void DesktopHost::update() {
             const bool due = window->needsLayout || shown.changed ||
                              (window->elapsedChange && now >= *window->elapsedChange);
             if (shown.entry != nullptr && due) {
-                swiftui::DisplayList list = host::drawWidget(*shown.entry, window->placement().family, now);
+                swiftui::DisplayList list =
+                    renderWidget(shown.entry->content, window->placement().family, now, measurer_);
                 window->elapsedChange = host::nextElapsedChange(list, now);
                 window->describe(timeline.widget().configurationDisplayName().resolved(), list, now);
                 window->show(std::move(list));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/render/PangoTextMeasurer.h"
+#include "platform/swiftui/CachingTextMeasurer.h"
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 #include "platform/widgetkit/desktop/WidgetMenu.h"
@@ -82,6 +84,9 @@ private:
     guint timer_ = 0;
     guint settle_ = 0; // the pause that lets a burst of file changes end before reloading
     WidgetMenu menu_;
+    // Texts measured once: a tick lays out again only the text that changed.
+    render::PangoTextMeasurer pango_;
+    swiftui::CachingTextMeasurer measurer_{pango_};
 };
 
 } // namespace widgetkit::desktop

@@ -1,6 +1,7 @@
 #include "platform/widgetkit/desktop/WidgetWindow.h"
 
 #include "platform/render/Painter.h"
+#include "platform/swiftui/DisplayListChange.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 #include "platform/widgetkit/desktop/DesktopLayer.h"
 #include "platform/widgetkit/desktop/ReadingText.h"
@@ -76,9 +77,17 @@ void WidgetWindow::setFamily(WidgetFamily family) {
 }
 
 void WidgetWindow::show(swiftui::DisplayList list) {
+    // Only the pixels the new list changes are painted again: a footer counting seconds repaints its
+    // own line, not the widget.
+    const swiftui::ListChange change = swiftui::changeBetween(list_, list);
     list_ = std::move(list);
     needsLayout = false;
-    gtk_widget_queue_draw(window_);
+    if (change.any) {
+        const int x = static_cast<int>(std::floor(change.area.x));
+        const int y = static_cast<int>(std::floor(change.area.y));
+        gtk_widget_queue_draw_area(window_, x, y, whole(change.area.maxX()) - x,
+                                   whole(change.area.maxY()) - y);
+    }
 }
 
 void WidgetWindow::describe(const std::string& name, const swiftui::DisplayList& list, foundation::Date now) {
@@ -112,8 +121,11 @@ gboolean WidgetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
     cairo_set_source_rgba(cr, 0, 0, 0, 0);
     cairo_paint(cr);
     cairo_restore(cr);
-    // The context is in points at the monitor's scale already: the list plays straight onto it.
-    render::paintDisplayList(cr, widget->list_);
+    // The context is in points at the monitor's scale already, and clipped to what GTK repaints (whole
+    // pixels): the list plays straight onto it, its commands outside the clip left out.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    render::paintDisplayList(cr, widget->list_, {x1, y1, x2 - x1, y2 - y1});
     widget->shape_->fillEdges(cr, widget->list_);
     return TRUE;
 }
