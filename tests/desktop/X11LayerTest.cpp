@@ -7,6 +7,7 @@
 #include "tests/desktop/ScreenMatch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
