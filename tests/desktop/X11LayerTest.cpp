@@ -7,6 +7,7 @@
 #include "tests/desktop/ScreenMatch.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -222,7 +223,33 @@ void expectCornersShow(LayerFixture& f, const DecodedImage& screen, std::uint32_
     }
 }
 
-// The transparent corners show the root, and the widget is the reference laid over it.
+// The edge pixels the cut keeps in the first widget's top-left corner (the reference's at least half
+// covered, not wholly) show the widget's own colour, opaque: nothing blends them with what is below, so
+// left translucent they would show darkened.
+void expectOpaqueEdges(LayerFixture& f, const DecodedImage& screen, const DecodedImage& reference) {
+    const int s = f.session.scale();
+    const Placed& w = f.placed.front();
+    int edges = 0;
+    for (int y = 0; y < 20 * s; ++y) {
+        for (int x = 0; x < 20 * s; ++x) {
+            const std::uint32_t pixel = reference.at(x, y);
+            const std::uint32_t alpha = pixel >> 24;
+            if (alpha < 128 || alpha == 255) {
+                continue;
+            }
+            ++edges;
+            const std::uint32_t shown = f.pixelAt(screen, w.x * s + x, w.y * s + y);
+            for (int shift : {0, 8, 16}) {
+                const int own = int(((pixel >> shift) & 0xFF) * 255 / alpha);
+                EXPECT_NEAR(int((shown >> shift) & 0xFF), own, 4) << "at " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(edges, 0);
+}
+
+// The transparent corners show the root, the edges are clean, and the widget is the reference laid
+// over the root.
 void cornersShowTheDesktop(LayerFixture& f) {
     f.place({kSmallTotal, kLargeSources});
     f.startHost();
@@ -230,6 +257,7 @@ void cornersShowTheDesktop(LayerFixture& f) {
     const auto screen = f.session.screenshot();
     ASSERT_TRUE(screen);
     expectCornersShow(f, *screen, DisplaySession::kRootColour);
+    expectOpaqueEdges(f, *screen, f.reference(kSmallTotal));
 }
 
 // The presses a test window printed, one a line.

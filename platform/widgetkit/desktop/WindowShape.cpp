@@ -104,12 +104,20 @@ void WindowShape::fillEdges(cairo_t* cr, const swiftui::DisplayList& list) const
     if (colour == nullptr) {
         return;
     }
-    // Behind what is drawn: only where the drawing is not opaque already, so only at the edges.
+    // Behind what is drawn, so only where the drawing is not opaque already; and only in the corners,
+    // as the straight edges lie on whole pixels (a whole-window paint costs a fifth of a redraw).
     cairo_save(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
     const auto unit = [](double component) { return std::isnan(component) ? 0.0 : component; };
     cairo_set_source_rgb(cr, unit(colour->red), unit(colour->green), unit(colour->blue));
-    cairo_paint(cr);
+    const double r = WidgetMetrics::cornerRadius;
+    const double width = list.size.width;
+    const double height = list.size.height;
+    for (const auto& [x, y] :
+         {std::pair{0.0, 0.0}, {width - r, 0.0}, {0.0, height - r}, {width - r, height - r}}) {
+        cairo_rectangle(cr, x, y, r, r);
+    }
+    cairo_fill(cr);
     cairo_restore(cr);
 }
 
