@@ -41,7 +41,7 @@ private:
     // Runs the application's action once the menu has finished with the event that chose it.
     void activateLater(const char* action, GVariant* target);
     void watchFocus();
-    void takeKeyboard(bool take);
+    void takeKeyboard(bool take, guint32 time);
 
     static void onDeactivate(GtkMenuShell*, gpointer self);
     static gboolean onFocusOut(GtkWidget*, GdkEvent*, gpointer self);
