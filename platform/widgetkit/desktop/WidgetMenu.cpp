@@ -225,8 +225,41 @@ void WidgetMenu::takeKeyboard(bool take, guint32 time) {
         gtk_window_set_accept_focus(window, take ? TRUE : FALSE);
         if (take) {
             gtk_window_present_with_time(window, time);
+            shield(display);
+        } else if (shield_ != nullptr) {
+            gtk_widget_destroy(shield_);
+            shield_ = nullptr;
         }
     }
+}
+
+// XWayland: a click on the desktop itself moves no focus, and the X grab does not see it. A clear window
+// over the whole screen, below the menu, makes every click outside the menu a click on an X window of the
+// host's, which the grab sees and which ends the menu, as on any X server.
+void WidgetMenu::shield(GdkDisplay* display) {
+    shield_ = gtk_window_new(GTK_WINDOW_POPUP);
+    GdkScreen* screen = gdk_display_get_default_screen(display);
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
+        gtk_widget_set_visual(shield_, visual);
+    }
+    gtk_widget_set_app_paintable(shield_, TRUE);
+    g_signal_connect(shield_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
+                         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                         cairo_set_source_rgba(cr, 0, 0, 0, 0);
+                         cairo_paint(cr);
+                         return TRUE;
+                     }),
+                     nullptr);
+    GdkRectangle area{0, 0, 0, 0};
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
+        gdk_rectangle_union(&area, &geometry, &area);
+    }
+    gtk_window_move(GTK_WINDOW(shield_), area.x, area.y);
+    gtk_window_resize(GTK_WINDOW(shield_), area.width, area.height);
+    gtk_widget_show(shield_);
 }
 
 // X11 only: on Wayland the compositor ends the menu's popup itself when the person goes elsewhere (and the
