@@ -157,9 +157,15 @@ void WidgetMenu::close() {
         gdk_window_remove_filter(root_, &WidgetMenu::onRootEvent, this);
         root_ = nullptr;
     }
+    if (shield_ != nullptr) {
+        gtk_widget_destroy(shield_);
+        shield_ = nullptr;
+    }
     if (menu_ != nullptr) {
         takeKeyboard(false, GDK_CURRENT_TIME);
-        g_signal_handlers_disconnect_by_data(subject_.window, this);
+        if (subject_.window != nullptr) {
+            g_signal_handlers_disconnect_by_data(subject_.window, this);
+        }
         g_signal_handlers_disconnect_by_data(gtk_widget_get_toplevel(menu_), this);
         g_signal_handlers_disconnect_by_data(menu_, this);
         gtk_widget_destroy(menu_);
@@ -226,9 +232,6 @@ void WidgetMenu::takeKeyboard(bool take, guint32 time) {
         if (take) {
             gtk_window_present_with_time(window, time);
             shield(display);
-        } else if (shield_ != nullptr) {
-            gtk_widget_destroy(shield_);
-            shield_ = nullptr;
         }
     }
 }
