@@ -2,6 +2,7 @@
 
 #include "platform/swiftui/LocalizedStringKey.h"
 #include "platform/widgetkit/desktop/FamilyLabel.h"
+#include "platform/widgetkit/desktop/MonitorName.h"
 
 #include <gdk/gdkwayland.h>
 #include <gdk/gdkx.h>
@@ -54,6 +55,17 @@ Window activeWindow(GdkWindow* root) {
     return active;
 }
 
+// An X display served by XWayland: its monitors are XWayland's outputs.
+bool throughXWayland(GdkDisplay* display) {
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        if (monitorName(gdk_display_get_monitor(display, i)).starts_with("XWAYLAND")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 WidgetMenu::WidgetMenu(GtkApplication* application) : application_(application) {}
@@ -69,7 +81,7 @@ void WidgetMenu::popup(Subject subject, const GdkEvent* event) {
     gtk_menu_attach_to_widget(GTK_MENU(menu_), subject_.window, nullptr);
     g_signal_connect(menu_, "deactivate", G_CALLBACK(&WidgetMenu::onDeactivate), this);
     g_signal_connect(subject_.window, "destroy", G_CALLBACK(&WidgetMenu::onWindowGone), this);
-    takeKeyboard(true);
+    takeKeyboard(true, event != nullptr ? gdk_event_get_time(event) : GDK_CURRENT_TIME);
     gtk_menu_popup_at_pointer(GTK_MENU(menu_), event);
     watchFocus();
 }
@@ -145,9 +157,15 @@ void WidgetMenu::close() {
         gdk_window_remove_filter(root_, &WidgetMenu::onRootEvent, this);
         root_ = nullptr;
     }
+    if (shield_ != nullptr) {
+        gtk_widget_destroy(shield_);
+        shield_ = nullptr;
+    }
     if (menu_ != nullptr) {
-        takeKeyboard(false);
-        g_signal_handlers_disconnect_by_data(subject_.window, this);
+        takeKeyboard(false, GDK_CURRENT_TIME);
+        if (subject_.window != nullptr) {
+            g_signal_handlers_disconnect_by_data(subject_.window, this);
+        }
         g_signal_handlers_disconnect_by_data(gtk_widget_get_toplevel(menu_), this);
         g_signal_handlers_disconnect_by_data(menu_, this);
         gtk_widget_destroy(menu_);
@@ -186,24 +204,65 @@ void WidgetMenu::onWindowGone(GtkWidget*, gpointer self) {
     menu->close();
 }
 
-// A popup has the keyboard only when its parent surface has it, and a layer surface below the windows
-// never gets it: while its menu is open, the widget's surface asks for the keyboard (a compositor gives
-// it only to the top layers), then goes back.
-void WidgetMenu::takeKeyboard(bool take) {
-    if (subject_.window == nullptr || !gtk_layer_is_layer_window(GTK_WINDOW(subject_.window))) {
+// A menu needs the keyboard for its keys, and its widget's window never asks for it.
+// Layer shell: a popup has the keyboard only when its parent surface has it, and a compositor gives it
+// only to surfaces on the top layers: while its menu is open, the widget's surface moves there and asks
+// for it, then goes back.
+// XWayland: the X server has the keyboard only while one of its windows is focused, and the menu's X grab
+// sees no click outside the X windows; the widget's window takes the focus while its menu is open, so the
+// keys reach the menu, and a click on any other window moves the focus away, which ends the menu.
+void WidgetMenu::takeKeyboard(bool take, guint32 time) {
+    if (subject_.window == nullptr) {
         return;
     }
     GtkWindow* window = GTK_WINDOW(subject_.window);
-    gtk_layer_set_layer(window, take ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
-    gtk_layer_set_keyboard_mode(window, take ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE
-                                             : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
-    if (take) {
-        // The compositor must have given the surface the keyboard before the popup's grab starts.
-        GdkWindow* surface = gtk_widget_get_window(subject_.window);
-        GdkDisplay* display = gdk_window_get_display(surface);
-        wl_surface_commit(gdk_wayland_window_get_wl_surface(surface));
-        wl_display_roundtrip(gdk_wayland_display_get_wl_display(display));
+    GdkDisplay* display = gtk_widget_get_display(subject_.window);
+    if (gtk_layer_is_layer_window(window)) {
+        gtk_layer_set_layer(window, take ? GTK_LAYER_SHELL_LAYER_TOP : GTK_LAYER_SHELL_LAYER_BOTTOM);
+        gtk_layer_set_keyboard_mode(window, take ? GTK_LAYER_SHELL_KEYBOARD_MODE_EXCLUSIVE
+                                                 : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+        if (take) {
+            // The compositor must have given the surface the keyboard before the popup's grab starts.
+            GdkWindow* surface = gtk_widget_get_window(subject_.window);
+            wl_surface_commit(gdk_wayland_window_get_wl_surface(surface));
+            wl_display_roundtrip(gdk_wayland_display_get_wl_display(display));
+        }
+    } else if (GDK_IS_X11_DISPLAY(display) && throughXWayland(display)) {
+        gtk_window_set_accept_focus(window, take ? TRUE : FALSE);
+        if (take) {
+            gtk_window_present_with_time(window, time);
+            shield(display);
+        }
     }
+}
+
+// XWayland: a click on the desktop itself moves no focus, and the X grab does not see it. A clear window
+// over the whole screen, below the menu, makes every click outside the menu a click on an X window of the
+// host's, which the grab sees and which ends the menu, as on any X server.
+void WidgetMenu::shield(GdkDisplay* display) {
+    shield_ = gtk_window_new(GTK_WINDOW_POPUP);
+    GdkScreen* screen = gdk_display_get_default_screen(display);
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
+        gtk_widget_set_visual(shield_, visual);
+    }
+    gtk_widget_set_app_paintable(shield_, TRUE);
+    g_signal_connect(shield_, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t* cr, gpointer) -> gboolean {
+                         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+                         cairo_set_source_rgba(cr, 0, 0, 0, 0);
+                         cairo_paint(cr);
+                         return TRUE;
+                     }),
+                     nullptr);
+    GdkRectangle area{0, 0, 0, 0};
+    const int count = gdk_display_get_n_monitors(display);
+    for (int i = 0; i < count; ++i) {
+        GdkRectangle geometry;
+        gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &geometry);
+        gdk_rectangle_union(&area, &geometry, &area);
+    }
+    gtk_window_move(GTK_WINDOW(shield_), area.x, area.y);
+    gtk_window_resize(GTK_WINDOW(shield_), area.width, area.height);
+    gtk_widget_show(shield_);
 }
 
 // X11 only: on Wayland the compositor ends the menu's popup itself when the person goes elsewhere (and the
@@ -235,9 +294,9 @@ GdkFilterReturn WidgetMenu::onRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer s
         return GDK_FILTER_CONTINUE;
     }
     const Window active = activeWindow(menu->root_);
-    // The host's own windows taking it (a window manager focusing the widget clicked) is no reason.
-    if (active != menu->activeAtOpen_ &&
-        (active == 0 || gdk_x11_window_lookup_for_display(display, active) == nullptr)) {
+    if (active != 0 && gdk_x11_window_lookup_for_display(display, active) != nullptr) {
+        menu->activeAtOpen_ = active; // the host's own window (the widget taking the focus for its menu)
+    } else if (active != menu->activeAtOpen_) {
         gtk_menu_shell_cancel(GTK_MENU_SHELL(menu->menu_));
     }
     return GDK_FILTER_CONTINUE;

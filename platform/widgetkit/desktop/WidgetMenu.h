@@ -41,7 +41,8 @@ private:
     // Runs the application's action once the menu has finished with the event that chose it.
     void activateLater(const char* action, GVariant* target);
     void watchFocus();
-    void takeKeyboard(bool take);
+    void takeKeyboard(bool take, guint32 time);
+    void shield(GdkDisplay* display);
 
     static void onDeactivate(GtkMenuShell*, gpointer self);
     static gboolean onFocusOut(GtkWidget*, GdkEvent*, gpointer self);
@@ -54,6 +55,7 @@ private:
     GSimpleActionGroup* actions_ = nullptr;
     GdkWindow* root_ = nullptr;      // X11: the root whose active-window property is watched while open
     unsigned long activeAtOpen_ = 0; // X11: the window that had the keyboard when the menu opened
+    GtkWidget* shield_ = nullptr;    // XWayland: the clear window that catches clicks outside the menu
     guint closing_ = 0;              // the idle that destroys a menu once it is hidden
 };
 
