@@ -123,6 +123,12 @@ WidgetWindow::Events DesktopHost::windowEvents() {
     events.moved = [this](WidgetWindow&) { save(); };
     events.clicked = [this](WidgetWindow&) { openCompanion(); };
     events.menu = [this](WidgetWindow& window, const GdkEvent* event) { showMenu(window, event); };
+    events.closed = [this](WidgetWindow& window) {
+        // The compositor took the output away (sway keeps a disabled output's wl_output): widgets go
+        // elsewhere until the monitor changes again.
+        closedMonitors_.insert(window.monitor());
+        placeAll();
+    };
     return events;
 }
 
@@ -330,7 +336,9 @@ GdkMonitor* DesktopHost::monitorFor(const DesktopPlacement& placement, bool* own
     const int count = gdk_display_get_n_monitors(display);
     std::vector<MonitorIdentity> present;
     for (int i = 0; i < count; ++i) {
-        present.push_back(monitorIdentity(gdk_display_get_monitor(display, i)));
+        GdkMonitor* monitor = gdk_display_get_monitor(display, i);
+        // A closed monitor names no screen: its placements go to the primary one, as for a missing one.
+        present.push_back(closedMonitors_.contains(monitor) ? MonitorIdentity{} : monitorIdentity(monitor));
     }
     const std::optional<std::size_t> found =
         findMonitor({placement.monitor, placement.monitorMake, placement.monitorModel}, present);
@@ -340,8 +348,17 @@ GdkMonitor* DesktopHost::monitorFor(const DesktopPlacement& placement, bool* own
     if (found) {
         return gdk_display_get_monitor(display, int(*found));
     }
-    // A missing monitor: shown on the primary one, and the placement still names the saved one.
+    // A missing monitor: shown on the primary one (or the first still open), and the placement still
+    // names the saved one.
     GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    if (primary != nullptr && !closedMonitors_.contains(primary)) {
+        return primary;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!closedMonitors_.contains(gdk_display_get_monitor(display, i))) {
+            return gdk_display_get_monitor(display, i);
+        }
+    }
     return primary != nullptr ? primary : (count > 0 ? gdk_display_get_monitor(display, 0) : nullptr);
 }
 
@@ -399,6 +416,7 @@ void DesktopHost::onMonitorsChanged(GdkDisplay*, GdkMonitor* monitor, gpointer s
     auto* host = static_cast<DesktopHost*>(self);
     g_signal_handlers_disconnect_by_data(monitor, host);
     host->freeAreas_.erase(monitor);
+    host->closedMonitors_.erase(monitor);
     host->measureWorkAreas();
     host->placeAll();
 }
@@ -413,6 +431,7 @@ void DesktopHost::onMonitorAdded(GdkDisplay*, GdkMonitor* monitor, gpointer self
 void DesktopHost::onMonitorChanged(GObject* monitor, GParamSpec*, gpointer self) {
     auto* host = static_cast<DesktopHost*>(self);
     host->freeAreas_.erase(GDK_MONITOR(monitor));
+    host->closedMonitors_.erase(GDK_MONITOR(monitor));
     host->measureWorkAreas();
     host->placeAll();
 }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ private:
     // Layer shell: each monitor's free area as the compositor measured it, and the probes under way.
     std::map<GdkMonitor*, ScreenBox> freeAreas_;
     std::vector<std::unique_ptr<WorkAreaProbe>> probes_;
+    // Monitors whose layer surfaces the compositor closed (an output switched off but still listed).
+    std::set<GdkMonitor*> closedMonitors_;
     std::vector<std::unique_ptr<WidgetWindow>> windows_;
     // Placements of widgets this bundle does not have (any more): kept and saved back, not shown.
     DesktopPlacements unshown_;

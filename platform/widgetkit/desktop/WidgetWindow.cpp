@@ -77,11 +77,16 @@ WidgetWindow::~WidgetWindow() {
 }
 
 void WidgetWindow::showOn(GdkMonitor* monitor, ScreenBox area, bool ownMonitor) {
-    if (backend_ == DesktopBackend::x11 &&
-        g_signal_handler_find(window_, GSignalMatchType(G_SIGNAL_MATCH_FUNC | G_SIGNAL_MATCH_DATA), 0, 0,
-                              nullptr, reinterpret_cast<gpointer>(&WidgetWindow::onConfigure), this) == 0) {
-        // Where the window manager really put the window: the placement follows that, not the request.
-        g_signal_connect(window_, "configure-event", G_CALLBACK(&WidgetWindow::onConfigure), this);
+    if (!placingWatched_) {
+        placingWatched_ = true;
+        if (backend_ == DesktopBackend::x11) {
+            // Where the window manager really put the window: the placement follows that, not the request.
+            g_signal_connect(window_, "configure-event", G_CALLBACK(&WidgetWindow::onConfigure), this);
+        }
+        // A compositor closes the layer surfaces of an output that goes away; the window stays, to be
+        // shown on another monitor.
+        g_signal_connect(window_, "delete-event",
+                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }), this);
     }
     const bool moved = monitor != monitor_;
     monitor_ = monitor;

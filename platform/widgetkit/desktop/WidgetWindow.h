@@ -23,6 +23,7 @@ public:
         std::function<void(WidgetWindow&)> moved;   // a drag ended: the placement has its new place
         std::function<void(WidgetWindow&)> clicked; // pressed and released without moving
         std::function<void(WidgetWindow&, const GdkEvent*)> menu;
+        std::function<void(WidgetWindow&)> closed; // the compositor closed it, with its output
     };
 
     WidgetWindow(DesktopPlacement placement, DesktopBackend backend, Events events);
@@ -32,6 +33,7 @@ public:
 
     const DesktopPlacement& placement() const { return placement_; }
     GtkWindow* window() const { return GTK_WINDOW(window_); }
+    GdkMonitor* monitor() const { return monitor_; }
 
     // Puts the window on `monitor` at the placement's position kept inside `area` (the monitor's work
     // area, from its top-left corner) and shows it. On its own monitor the placement takes the position
@@ -73,6 +75,7 @@ private:
     std::optional<std::pair<int, int>> sentTo_;
     bool dropped_ = false;
     guint arrivalWait_ = 0;
+    bool placingWatched_ = false;
     swiftui::DisplayList list_;
 
     struct Drag {
