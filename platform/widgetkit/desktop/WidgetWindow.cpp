@@ -110,6 +110,7 @@ void WidgetWindow::showOn(GdkMonitor* monitor, ScreenBox area, bool ownMonitor) 
 void WidgetWindow::setFamily(WidgetFamily family) {
     placement_.family = family;
     applySize();
+    applyPosition(); // a larger size near an edge would reach past it
     needsLayout = true;
 }
 

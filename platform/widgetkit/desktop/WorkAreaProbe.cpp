@@ -53,6 +53,8 @@ void WorkAreaProbe::onAllocate(GtkWidget* widget, GdkRectangle* allocation, gpoi
         (allocation->width <= kUnconfigured && allocation->height <= kUnconfigured)) {
         return;
     }
+    // Unmapped before its first frame is painted: a buffer the size of the screen is never made.
+    gtk_widget_hide(widget);
     const int width = allocation->width;
     const int height = allocation->height;
     // Told from the main loop: the callback may end this probe.
@@ -66,7 +68,6 @@ void WorkAreaProbe::onAllocate(GtkWidget* widget, GdkRectangle* allocation, gpoi
         [](gpointer data) -> gboolean {
             const auto* result = static_cast<Result*>(data);
             result->probe->done_ = 0;
-            gtk_widget_hide(result->probe->window_);
             // A copy: the callback may end the probe, and with it the probe's own copy.
             const auto measured = result->probe->measured_;
             measured(result->probe->monitor_, result->width, result->height);
