@@ -281,6 +281,25 @@ void x11OffScreenAndNegative(PlacementFixture& f) {
     expectAt(saved["widgets"][1], 0, 0);
 }
 
+// A small widget near the corner made large (the menu's action): the larger window stays inside too.
+void x11GrownAtTheEdge(PlacementFixture& f) {
+    f.session.write(f.session.placementsFile(),
+                    placements({{"TessaroSources", "systemMedium", "screen", 1500, 900}}));
+    f.startHost();
+    ASSERT_TRUE(f.shows(f.reference("TessaroSources", "medium", 1), 1500, 900, 1));
+    EXPECT_EQ(
+        f.run({"gdbus", "call", "--session", "--dest", "tessaro.Widgets", "--object-path", "/tessaro/Widgets",
+               "--method", "org.gtk.Actions.Activate", "resize", "[<(uint32 0, 'large')>]", "{}"}),
+        0);
+    // As wide as before, taller: it moves up only.
+    const DecodedImage large = f.reference("TessaroSources", "large", 1);
+    EXPECT_TRUE(f.shows(large, 1500, 1080 - large.height, 1));
+    const auto [code, saved] = f.stop();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(saved["widgets"][0].value("family", ""), "systemLarge");
+    expectAt(saved["widgets"][0], 1500, 1080 - large.height);
+}
+
 // GDK_SCALE=2 on 1920 × 1080 pixels: 960 × 540 points.
 void x11Scale2(PlacementFixture& f) {
     f.session.write(f.session.placementsFile(),
@@ -390,6 +409,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PlacementScreen,
     ::testing::Values(PlacementCase{"X11OffScreenAndNegative", Display::x11, 1, x11OffScreenAndNegative},
                       PlacementCase{"X11Scale2", Display::x11, 2, x11Scale2},
+                      PlacementCase{"X11GrownAtTheEdge", Display::x11, 1, x11GrownAtTheEdge},
                       PlacementCase{"X11UnderTopPanel", Display::x11, 1, x11UnderTopPanel},
                       PlacementCase{"WaylandScaleChange", Display::wayland, 1, waylandScaleChange},
                       PlacementCase{"WaylandRemovedMonitor", Display::wayland, 1, waylandRemovedMonitor},
