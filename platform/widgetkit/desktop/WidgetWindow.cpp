@@ -83,10 +83,9 @@ void WidgetWindow::showOn(GdkMonitor* monitor, ScreenBox area, bool ownMonitor) 
             // Where the window manager really put the window: the placement follows that, not the request.
             g_signal_connect(window_, "configure-event", G_CALLBACK(&WidgetWindow::onConfigure), this);
         }
-        // A compositor closes the layer surfaces of an output that goes away; the window stays, to be
-        // shown on another monitor.
-        g_signal_connect(window_, "delete-event",
-                         G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean { return TRUE; }), this);
+        // Never destroyed from outside (the host owns the window; a widget is removed with its menu). A
+        // compositor closes the layer surfaces of an output that goes away: shown on another monitor.
+        g_signal_connect(window_, "delete-event", G_CALLBACK(&WidgetWindow::onClosed), this);
     }
     const bool moved = monitor != monitor_;
     monitor_ = monitor;
@@ -152,6 +151,14 @@ void WidgetWindow::applyPosition() {
     if (backend_ == DesktopBackend::x11 && !drag_) {
         sentTo_ = std::pair(shown.x, shown.y);
     }
+}
+
+gboolean WidgetWindow::onClosed(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* widget = static_cast<WidgetWindow*>(self);
+    if (widget->backend_ == DesktopBackend::layerShell && widget->events_.closed) {
+        widget->events_.closed(*widget);
+    }
+    return TRUE;
 }
 
 gboolean WidgetWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {

@@ -55,6 +55,7 @@ private:
     static gboolean onRelease(GtkWidget*, GdkEventButton* event, gpointer self);
     static void onScale(GObject*, GParamSpec*, gpointer self);
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean onClosed(GtkWidget*, GdkEvent*, gpointer self);
 
     void applySize();
     void applyPosition();
