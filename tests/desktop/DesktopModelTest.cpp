@@ -26,11 +26,12 @@ std::string readAll(const fs::path& path) {
 TEST(PlacementsFile, SavedPlacementsReadBackTheSame) {
     testing_support::TemporaryDirectory folder;
     const fs::path path = folder.path() / "made/on/save/placements.json";
-    const DesktopPlacements placements{{"TessaroTotal", WidgetFamily::systemSmall, "HDMI-A-1", 40, -20},
-                                       {"TessaroSources", WidgetFamily::systemLarge, "", 0, 900}};
+    const DesktopPlacements placements{
+        {"TessaroTotal", WidgetFamily::systemSmall, "HDMI-A-1", 40, -20, "Dell Inc.", "DELL U2415"},
+        {"TessaroSources", WidgetFamily::systemLarge, "", 0, 900, "", ""}};
     ASSERT_TRUE(savePlacements(path, placements).ok());
     const LoadedPlacements loaded = loadPlacements(path);
-    EXPECT_FALSE(loaded.problem);
+    EXPECT_TRUE(loaded.problems.empty());
     EXPECT_EQ(loaded.placements, placements);
     EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1)
         << "a temporary file was left behind";
@@ -40,7 +41,7 @@ TEST(PlacementsFile, MissingFileIsNoPlacementsAndNoProblem) {
     testing_support::TemporaryDirectory folder;
     const LoadedPlacements loaded = loadPlacements(folder.path() / "placements.json");
     EXPECT_TRUE(loaded.placements.empty());
-    EXPECT_FALSE(loaded.problem);
+    EXPECT_TRUE(loaded.problems.empty());
 }
 
 struct BadFile {
@@ -50,40 +51,35 @@ struct BadFile {
 
 class UnusablePlacements : public ::testing::TestWithParam<BadFile> {};
 
-// Never partly used, never overwritten: the file is kept whole under .bad and the host starts with none.
+// A file that is not a list of placements at all is never overwritten: it is kept whole under .bad and
+// the host starts with none. (Faults of single entries keep the other entries: see PlacementModelTest.)
 TEST_P(UnusablePlacements, AreKeptAsideWhole) {
     testing_support::TemporaryDirectory folder;
     const fs::path path = folder.write("placements.json", GetParam().text);
     const LoadedPlacements loaded = loadPlacements(path);
     EXPECT_TRUE(loaded.placements.empty());
-    ASSERT_TRUE(loaded.problem);
-    EXPECT_NE(loaded.problem->find("placements.json.bad"), std::string::npos) << *loaded.problem;
+    ASSERT_EQ(loaded.problems.size(), 1U);
+    EXPECT_NE(loaded.problems[0].find("placements.json.bad"), std::string::npos) << loaded.problems[0];
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(readAll(folder.path() / "placements.json.bad"), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, UnusablePlacements,
-    ::testing::Values(BadFile{"Truncated", R"({"widgets": [{"kind": "TessaroTotal")"},
-                      BadFile{"NotAnObject", R"([1, 2])"}, BadFile{"NoWidgets", R"({"placed": []})"},
-                      BadFile{"UnknownFamily",
-                              R"({"widgets":[{"kind":"K","family":"huge","monitor":"","x":0,"y":0}]})"},
-                      BadFile{"PositionAsText",
-                              R"({"widgets":[{"kind":"K","family":"small","monitor":"","x":"0","y":0}]})"},
-                      BadFile{"PositionFarAway",
-                              R"({"widgets":[{"kind":"K","family":"small","monitor":"","x":1e12,"y":0}]})"},
-                      BadFile{"OneGoodOneMissingAField",
-                              R"({"widgets":[{"kind":"K","family":"small","monitor":"","x":0,"y":0},)"
-                              R"({"kind":"K","family":"small","x":0,"y":0}]})"},
-                      BadFile{"Binary", "\x89PNG\r\n\x1a\n"}),
-    [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, UnusablePlacements,
+                         ::testing::Values(BadFile{"Truncated", R"({"widgets": [{"kind": "TessaroTotal")"},
+                                           BadFile{"NotAnObject", R"([1, 2])"},
+                                           BadFile{"NoWidgets", R"({"placed": []})"},
+                                           BadFile{"WidgetsNotAList", R"({"widgets": {"kind": "K"}})"},
+                                           BadFile{"Binary", "\x89PNG\r\n\x1a\n"}),
+                         [](const ::testing::TestParamInfo<BadFile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PlacementsFile, AnEarlierBadFileIsNotOverwritten) {
     testing_support::TemporaryDirectory folder;
     folder.write("placements.json.bad", "first");
     const fs::path path = folder.write("placements.json", "second");
     const LoadedPlacements loaded = loadPlacements(path);
-    ASSERT_TRUE(loaded.problem);
+    ASSERT_FALSE(loaded.problems.empty());
     EXPECT_EQ(readAll(folder.path() / "placements.json.bad"), "first");
     EXPECT_EQ(readAll(folder.path() / "placements.json.bad.1"), "second");
 }

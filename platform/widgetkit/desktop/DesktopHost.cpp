@@ -9,6 +9,7 @@
 #include "platform/widgetkit/desktop/FamilyLabel.h"
 #include "platform/widgetkit/desktop/FreeSpot.h"
 #include "platform/widgetkit/desktop/GalleryWindow.h"
+#include "platform/widgetkit/desktop/MonitorName.h"
 #include "platform/widgetkit/desktop/PlacementsFile.h"
 #include "platform/widgetkit/host/WatchSchedule.h"
 
@@ -55,25 +56,43 @@ DesktopHost::~DesktopHost() {
     }
     if (GdkDisplay* display = gdk_display_get_default()) {
         g_signal_handlers_disconnect_by_data(display, this);
+        for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+            g_signal_handlers_disconnect_by_data(gdk_display_get_monitor(display, i), this);
+        }
     }
 }
 
 void DesktopHost::start(bool openGalleryWhenEmpty) {
+    GdkDisplay* display = gdk_display_get_default();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        watchMonitor(gdk_display_get_monitor(display, i));
+    }
+    measureWorkAreas();
     if (!placementsPath_) {
         std::cerr << program_.name << ": no HOME or XDG_CONFIG_HOME: placements will not be kept"
                   << std::endl;
     } else {
         LoadedPlacements loaded = loadPlacements(*placementsPath_);
-        if (loaded.problem) {
-            std::cerr << program_.name << ": " << *loaded.problem << std::endl;
+        for (const std::string& problem : loaded.problems) {
+            std::cerr << program_.name << ": " << problem << std::endl;
         }
         mayWrite_ = loaded.mayWrite;
+        std::size_t beyond = 0;
         for (DesktopPlacement& placement : loaded.placements) {
-            addWindow(std::move(placement));
+            if (windows_.size() < kMostShownPlacements) {
+                addWindow(std::move(placement));
+            } else {
+                unshown_.push_back(std::move(placement));
+                ++beyond;
+            }
+        }
+        if (beyond > 0) {
+            std::cerr << program_.name << ": " << beyond << " placements beyond the first "
+                      << kMostShownPlacements << " widgets are kept in " << placementsPath_->string()
+                      << " but not shown" << std::endl;
         }
     }
-    GdkDisplay* display = gdk_display_get_default();
-    g_signal_connect(display, "monitor-added", G_CALLBACK(&DesktopHost::onMonitorsChanged), this);
+    g_signal_connect(display, "monitor-added", G_CALLBACK(&DesktopHost::onMonitorAdded), this);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(&DesktopHost::onMonitorsChanged), this);
     watchContainers();
     update();
@@ -91,7 +110,9 @@ void DesktopHost::addWindow(DesktopPlacement placement) {
     timelines_.try_emplace(placement.kind, *widget);
     auto window = std::make_unique<WidgetWindow>(std::move(placement), backend_, windowEvents());
     gtk_window_set_title(window->window(), widget->configurationDisplayName().resolved().c_str());
-    window->showOn(monitorFor(window->placement()));
+    bool own = false;
+    GdkMonitor* monitor = monitorFor(window->placement(), &own);
+    window->showOn(monitor, workArea(monitor), own);
     windows_.push_back(std::move(window));
 }
 
@@ -109,6 +130,12 @@ WidgetWindow::Events DesktopHost::windowEvents() {
                      timelines_.at(window.placement().kind).widget().supportedFamilies(),
                      window.placement().family},
                     event);
+    };
+    events.closed = [this](WidgetWindow& window) {
+        // The compositor took the output away (sway keeps a disabled output's wl_output): widgets go
+        // elsewhere until the monitor changes again.
+        closedMonitors_.insert(window.monitor());
+        placeAll();
     };
     return events;
 }
@@ -133,20 +160,17 @@ bool DesktopHost::add(const std::string& kind, const std::string& familyText, st
         }
         return false;
     }
+    if (windows_.size() >= kMostShownPlacements) {
+        problem = std::to_string(kMostShownPlacements) + " widgets are shown already; remove one first";
+        return false;
+    }
     GdkDisplay* display = gdk_display_get_default();
     GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
     if (monitor == nullptr) {
         monitor = gdk_display_get_monitor(display, 0);
     }
-    GdkRectangle area{0, 0, 1024, 768};
-    if (monitor != nullptr) {
-        gdk_monitor_get_workarea(monitor, &area);
-        GdkRectangle geometry;
-        gdk_monitor_get_geometry(monitor, &geometry);
-        area.x -= geometry.x;
-        area.y -= geometry.y;
-    }
-    const std::string monitorText = monitorName(monitor);
+    const ScreenBox area = monitor != nullptr ? workArea(monitor) : ScreenBox{0, 0, 1024, 768};
+    const MonitorIdentity identity = monitorIdentity(monitor);
     std::vector<swiftui::Rect> taken;
     for (const auto& window : windows_) {
         const DesktopPlacement& other = window->placement();
@@ -157,7 +181,13 @@ bool DesktopHost::add(const std::string& kind, const std::string& familyText, st
     }
     const swiftui::Point spot =
         freeSpot(WidgetMetrics::size(*family), {double(area.width), double(area.height)}, taken);
-    addWindow({kind, *family, monitorText, area.x + int(spot.x), area.y + int(spot.y)});
+    addWindow({.kind = kind,
+               .family = *family,
+               .monitor = identity.connector,
+               .x = area.x + int(spot.x),
+               .y = area.y + int(spot.y),
+               .monitorMake = identity.make,
+               .monitorModel = identity.model});
     save();
     update();
     return true;
@@ -200,15 +230,16 @@ bool DesktopHost::save() {
     }
     placements.insert(placements.end(), unshown_.begin(), unshown_.end());
     const render::WriteResult written = savePlacements(*placementsPath_, placements);
-    if (!written.ok()) {
-        std::cerr << program_.name << ": " << written.error() << std::endl;
+    if (const std::optional<std::string> line = saveReport_.record(written)) {
+        std::cerr << program_.name << ": " << *line << std::endl;
     }
     return written.ok();
 }
 
-void DesktopHost::quit() {
-    save();
+bool DesktopHost::quit() {
+    const bool saved = save();
     g_application_quit(G_APPLICATION(application_));
+    return saved;
 }
 
 void DesktopHost::openGallery() {
@@ -271,28 +302,109 @@ void DesktopHost::openCompanion() {
     g_object_unref(info);
 }
 
-GdkMonitor* DesktopHost::monitorFor(const DesktopPlacement& placement) const {
+GdkMonitor* DesktopHost::monitorFor(const DesktopPlacement& placement, bool* own) const {
     GdkDisplay* display = gdk_display_get_default();
     const int count = gdk_display_get_n_monitors(display);
+    std::vector<MonitorIdentity> present;
     for (int i = 0; i < count; ++i) {
         GdkMonitor* monitor = gdk_display_get_monitor(display, i);
-        if (monitorName(monitor) == placement.monitor) {
-            return monitor;
+        // A closed monitor names no screen: its placements go to the primary one, as for a missing one.
+        present.push_back(closedMonitors_.contains(monitor) ? MonitorIdentity{} : monitorIdentity(monitor));
+    }
+    const std::optional<std::size_t> found =
+        findMonitor({placement.monitor, placement.monitorMake, placement.monitorModel}, present);
+    if (own != nullptr) {
+        *own = found.has_value();
+    }
+    if (found) {
+        return gdk_display_get_monitor(display, int(*found));
+    }
+    // A missing monitor: shown on the primary one (or the first still open), and the placement still
+    // names the saved one.
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    if (primary != nullptr && !closedMonitors_.contains(primary)) {
+        return primary;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (!closedMonitors_.contains(gdk_display_get_monitor(display, i))) {
+            return gdk_display_get_monitor(display, i);
         }
     }
-    // A missing monitor: shown on the primary one, and the placement still names the saved one.
-    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
     return primary != nullptr ? primary : (count > 0 ? gdk_display_get_monitor(display, 0) : nullptr);
+}
+
+ScreenBox DesktopHost::workArea(GdkMonitor* monitor) const {
+    if (monitor == nullptr) {
+        return {};
+    }
+    GdkRectangle geometry;
+    gdk_monitor_get_geometry(monitor, &geometry);
+    if (backend_ == DesktopBackend::layerShell) {
+        // Layer surfaces are placed within the area the bars leave, from its corner; GDK does not know
+        // it, the compositor's answer to a probe does.
+        const auto measured = freeAreas_.find(monitor);
+        return measured != freeAreas_.end() ? measured->second
+                                            : ScreenBox{0, 0, geometry.width, geometry.height};
+    }
+    GdkRectangle work;
+    gdk_monitor_get_workarea(monitor, &work);
+    return {work.x - geometry.x, work.y - geometry.y, work.width, work.height};
 }
 
 void DesktopHost::placeAll() {
     for (const auto& window : windows_) {
-        window->showOn(monitorFor(window->placement()));
+        bool own = false;
+        GdkMonitor* monitor = monitorFor(window->placement(), &own);
+        window->showOn(monitor, workArea(monitor), own);
     }
 }
 
-void DesktopHost::onMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self) {
-    static_cast<DesktopHost*>(self)->placeAll();
+// Asks a layer-shell compositor for each monitor's free area; the windows are placed again as the
+// answers come.
+void DesktopHost::measureWorkAreas() {
+    if (backend_ != DesktopBackend::layerShell) {
+        return;
+    }
+    probes_.clear();
+    GdkDisplay* display = gdk_display_get_default();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+        probes_.push_back(std::make_unique<WorkAreaProbe>(
+            gdk_display_get_monitor(display, i), [this](GdkMonitor* monitor, int width, int height) {
+                freeAreas_[monitor] = {0, 0, width, height};
+                std::erase_if(probes_, [&](const auto& probe) { return probe->monitor() == monitor; });
+                placeAll();
+            }));
+    }
+}
+
+void DesktopHost::watchMonitor(GdkMonitor* monitor) {
+    for (const char* property : {"notify::geometry", "notify::workarea", "notify::scale-factor"}) {
+        g_signal_connect(monitor, property, G_CALLBACK(&DesktopHost::onMonitorChanged), this);
+    }
+}
+
+void DesktopHost::onMonitorsChanged(GdkDisplay*, GdkMonitor* monitor, gpointer self) {
+    auto* host = static_cast<DesktopHost*>(self);
+    g_signal_handlers_disconnect_by_data(monitor, host);
+    host->freeAreas_.erase(monitor);
+    host->closedMonitors_.erase(monitor);
+    host->measureWorkAreas();
+    host->placeAll();
+}
+
+void DesktopHost::onMonitorAdded(GdkDisplay*, GdkMonitor* monitor, gpointer self) {
+    auto* host = static_cast<DesktopHost*>(self);
+    host->watchMonitor(monitor);
+    host->measureWorkAreas();
+    host->placeAll();
+}
+
+void DesktopHost::onMonitorChanged(GObject* monitor, GParamSpec*, gpointer self) {
+    auto* host = static_cast<DesktopHost*>(self);
+    host->freeAreas_.erase(GDK_MONITOR(monitor));
+    host->closedMonitors_.erase(GDK_MONITOR(monitor));
+    host->measureWorkAreas();
+    host->placeAll();
 }
 
 // The platform's host learns of new data when the companion asks it to reload; here the companion

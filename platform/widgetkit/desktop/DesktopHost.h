@@ -4,8 +4,10 @@
 #include "platform/swiftui/CachingTextMeasurer.h"
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
+#include "platform/widgetkit/desktop/SaveReport.h"
 #include "platform/widgetkit/desktop/WidgetMenu.h"
 #include "platform/widgetkit/desktop/WidgetWindow.h"
+#include "platform/widgetkit/desktop/WorkAreaProbe.h"
 #include "platform/widgetkit/host/LiveClock.h"
 #include "platform/widgetkit/host/TimelineState.h"
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,17 +38,19 @@ public:
     // is false.
     void start(bool openGalleryWhenEmpty);
 
-    // Places the widget of `kind` in `family` at a free spot on the primary monitor; false with why
-    // when the bundle has no such widget or it has no such size.
+    // Places the widget of `kind` in `family` at a free spot on the primary monitor's work area; false
+    // with why when the bundle has no such widget, it has no such size, or the most widgets are shown.
     bool add(const std::string& kind, const std::string& family, std::string& problem);
     void openGallery();
     void reloadAll();
     void reload(const std::string& kind);
     // (kind, family) of every placed widget, in placement order.
     std::vector<std::pair<std::string, std::string>> configurations() const;
-    // Saves the placements (when they may be written); false when that failed.
+    // Saves the placements (when they may be written); false when that failed or could not be tried.
+    // A failure is logged once for each cause; the next change tries again.
     bool save();
-    void quit();
+    // Saves and ends the application; false when that last save failed.
+    bool quit();
 
     const DesktopProgram& program() const { return program_; }
 
@@ -58,8 +63,13 @@ private:
     WidgetWindow::Events windowEvents();
     void openCompanion();
     std::size_t indexOf(const WidgetWindow& window) const;
-    GdkMonitor* monitorFor(const DesktopPlacement& placement) const;
+    // The monitor the placement names, else the primary one (`own` says which).
+    GdkMonitor* monitorFor(const DesktopPlacement& placement, bool* own = nullptr) const;
+    // A monitor's work area from its top-left corner: panels and bars left out.
+    ScreenBox workArea(GdkMonitor* monitor) const;
     void placeAll();
+    void watchMonitor(GdkMonitor* monitor);
+    void measureWorkAreas();
     void watchContainers();
     void containersChanged();
     // Brings every window up to date and sets the timer for the next change.
@@ -67,6 +77,8 @@ private:
     void schedule(std::optional<foundation::Date> next, foundation::Date now);
 
     static void onMonitorsChanged(GdkDisplay*, GdkMonitor*, gpointer self);
+    static void onMonitorAdded(GdkDisplay*, GdkMonitor* monitor, gpointer self);
+    static void onMonitorChanged(GObject*, GParamSpec*, gpointer self);
     static void onContainerChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer self);
 
     const DesktopProgram& program_;
@@ -75,6 +87,12 @@ private:
     host::LiveClock clock_;
     std::optional<std::filesystem::path> placementsPath_;
     bool mayWrite_ = true;
+    SaveReport saveReport_;
+    // Layer shell: each monitor's free area as the compositor measured it, and the probes under way.
+    std::map<GdkMonitor*, ScreenBox> freeAreas_;
+    std::vector<std::unique_ptr<WorkAreaProbe>> probes_;
+    // Monitors whose layer surfaces the compositor closed (an output switched off but still listed).
+    std::set<GdkMonitor*> closedMonitors_;
     std::vector<std::unique_ptr<WidgetWindow>> windows_;
     // Placements of widgets this bundle does not have (any more): kept and saved back, not shown.
     DesktopPlacements unshown_;

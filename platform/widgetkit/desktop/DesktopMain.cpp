@@ -2,12 +2,17 @@
 #include "platform/widgetkit/desktop/DesktopOptions.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace widgetkit::desktop {
@@ -29,11 +34,13 @@ struct Session {
     DesktopBackend backend;
     std::string backendNote;
     bool clockFixed;
-    bool restoreGl; // GDK_GL was set for the toolkit's start only
+    bool restoreGl;                         // GDK_GL was set for the toolkit's start only
+    std::optional<std::string> userBackend; // GDK_BACKEND as the user set it, put back after the start
     std::unique_ptr<DesktopHost> host;
     GDBusNodeInfo* bus = nullptr;
     guint registration = 0;
     GDBusConnection* connection = nullptr;
+    bool lastSaveFailed = false; // the save on the way out failed: the exit status says so
 };
 
 void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
@@ -47,6 +54,18 @@ void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const 
     } else if (name == "ReloadTimelines") {
         const gchar* kind = nullptr;
         g_variant_get(parameters, "(&s)", &kind);
+        const auto& widgets = session->program.widgets;
+        if (std::ranges::none_of(widgets,
+                                 [&](const WidgetConfiguration& each) { return each.kind() == kind; })) {
+            std::string valid;
+            for (const WidgetConfiguration& each : widgets) {
+                valid += valid.empty() ? "" : ", ";
+                valid += each.kind();
+            }
+            g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_INVALID_ARGS,
+                                                  "unknown kind '%s'; valid kinds: %s", kind, valid.c_str());
+            return;
+        }
         host.reload(kind);
         g_dbus_method_invocation_return_value(invocation, nullptr);
     } else if (name == "GetCurrentConfigurations") {
@@ -64,8 +83,49 @@ void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const 
 
 const GDBusInterfaceVTable kVTable{&onMethod, nullptr, nullptr, {}};
 
+struct HostOnBus {
+    bool bus = false;      // a session bus answers
+    bool hostRuns = false; // … and a host owns the application's name on it
+    // Without a bus: a lock of the user's runtime folder held for the host's life, or none when another
+    // start holds it.
+    std::optional<int> lock;
+};
+
+// Asked before the toolkit starts: a start that only hands its command line to a running host needs
+// no display, and without a bus GApplication would silently make every start a host of its own.
+HostOnBus hostOnBus(const std::string& applicationId) {
+    HostOnBus found;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (bus != nullptr) {
+        found.bus = true;
+        GVariant* reply = g_dbus_connection_call_sync(
+            bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+            g_variant_new("(s)", applicationId.c_str()), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr, nullptr);
+        if (reply != nullptr) {
+            gboolean owned = FALSE;
+            g_variant_get(reply, "(b)", &owned);
+            found.hostRuns = owned != FALSE;
+            g_variant_unref(reply);
+        }
+        g_object_unref(bus);
+        return found;
+    }
+    const std::string path = std::string(g_get_user_runtime_dir()) + "/" + applicationId + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        found.lock = fd;
+    } else if (fd >= 0) {
+        ::close(fd);
+    } else {
+        found.lock = -1; // no lock can be had: one start is let run
+    }
+    return found;
+}
+
 gboolean onStopSignal(gpointer data) {
-    static_cast<Session*>(data)->host->quit();
+    auto* session = static_cast<Session*>(data);
+    session->lastSaveFailed = !session->host->quit();
     return G_SOURCE_REMOVE;
 }
 
@@ -92,7 +152,8 @@ void addActions(GtkApplication* application, Session& session) {
             static_cast<Session*>(data)->host->openGallery();
         }));
     add("quit", nullptr, G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
-            static_cast<Session*>(data)->host->quit();
+            auto* session = static_cast<Session*>(data);
+            session->lastSaveFailed = !session->host->quit();
         }));
 }
 
@@ -101,6 +162,11 @@ void onStartup(GApplication* application, gpointer data) {
     gdk_set_program_class(session->program.applicationId.c_str()); // GDK's start set its own
     if (session->restoreGl) {
         g_unsetenv("GDK_GL"); // read when the display opened, just now
+    }
+    if (session->userBackend) {
+        g_setenv("GDK_BACKEND", session->userBackend->c_str(), TRUE);
+    } else {
+        g_unsetenv("GDK_BACKEND");
     }
     if (!session->backendNote.empty()) {
         std::cerr << session->program.name << ": " << session->backendNote << std::endl;
@@ -202,9 +268,34 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     if (!glSetByUser) {
         g_setenv("GDK_GL", "disable", TRUE);
     }
-    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser,
+    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser, {},
                     nullptr};
-    session.backend = chooseDesktopBackend(session.backendNote);
+    if (const char* asked = g_getenv("GDK_BACKEND")) {
+        session.userBackend = asked;
+    }
+    const HostOnBus running = hostOnBus(program.applicationId);
+    if (!running.bus && (parsed.options->add || !running.lock.has_value())) {
+        // Without a bus no start can reach another: --add cannot hand its widget to a running host, and a
+        // second start would draw every widget again.
+        std::cerr << program.name << ": "
+                  << (parsed.options->add ? "cannot add a widget: there is no session bus to reach the "
+                                            "running widgets through (DBUS_SESSION_BUS_ADDRESS)"
+                                          : "the widgets already run, and without a session bus "
+                                            "(DBUS_SESSION_BUS_ADDRESS) this start cannot reach them")
+                  << std::endl;
+        return 1;
+    }
+    const BackendChoice choice = chooseDesktopBackend();
+    if (!choice.backend && !running.hostRuns) {
+        std::cerr << program.name << ": " << choice.note << std::endl;
+        return 1;
+    }
+    session.backend = choice.backend.value_or(DesktopBackend::plain);
+    session.backendNote = choice.note;
+    if (!running.bus) {
+        std::cerr << program.name << ": no session bus: other starts and companions cannot reach the widgets"
+                  << std::endl;
+    }
 
     // The application's id also names its windows (Wayland's app id, X11's WM_CLASS), so desktops match
     // them with the installed desktop file of that name and show its name and icon.
@@ -219,7 +310,10 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     if (session.bus != nullptr) {
         g_dbus_node_info_unref(session.bus);
     }
-    return status;
+    if (running.lock && *running.lock >= 0) {
+        ::close(*running.lock);
+    }
+    return status == 0 && session.lastSaveFailed ? 1 : status;
 }
 
 } // namespace widgetkit::desktop

@@ -86,4 +86,18 @@ std::string monitorName(GdkMonitor* monitor) {
     return name;
 }
 
+MonitorIdentity monitorIdentity(GdkMonitor* monitor) {
+    MonitorIdentity identity{monitorName(monitor), {}, {}};
+    if (monitor == nullptr) {
+        return identity;
+    }
+    if (const char* make = gdk_monitor_get_manufacturer(monitor)) {
+        identity.make = make;
+    }
+    if (const char* model = gdk_monitor_get_model(monitor); model != nullptr && identity.connector != model) {
+        identity.model = model;
+    }
+    return identity;
+}
+
 } // namespace widgetkit::desktop

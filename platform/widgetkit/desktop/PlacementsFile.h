@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace widgetkit::desktop {
 
@@ -15,16 +16,17 @@ std::optional<std::filesystem::path> placementsPath(const std::string& folder);
 
 struct LoadedPlacements {
     DesktopPlacements placements;
-    // Set when the file existed but could not be used: it has been moved aside to `keptAs` (".bad"
-    // beside it) so that it is never overwritten, and the host starts with no placements.
-    std::optional<std::string> problem;
-    // False when such a file could not be moved aside: it must then not be saved over.
+    // What to log, a line each: why the file or some of its entries could not be used, and where the
+    // whole file was kept (".bad" beside it, never over an earlier one). Empty when all was well.
+    std::vector<std::string> problems;
+    // False when a damaged file could not be kept aside: it must then not be saved over.
     bool mayWrite = true;
 };
 
-// Reads the placements. A missing file is no placements and no problem. A file that cannot be read,
-// is not the expected JSON, or holds a placement with a missing or mistyped field is moved aside
-// whole, never partly used.
+// Reads the placements. A missing file is no placements and no problem. A file that cannot be read or
+// is not the expected JSON is moved aside whole, and the host starts with none. A file whose list holds
+// some entries with a missing or mistyped field keeps the others: each entry left out is named (its
+// index, field and reason), the whole file is copied aside, and the good entries are written back.
 LoadedPlacements loadPlacements(const std::filesystem::path& path);
 
 // Writes the placements whole (temporary file, then rename), making the folder when missing.

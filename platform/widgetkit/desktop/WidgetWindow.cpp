@@ -16,6 +16,8 @@ namespace {
 
 // How far the pointer moves before a press is a drag rather than a click.
 constexpr double kDragThreshold = 4;
+// How long a dropped window may take to be where it was sent before the place it has is taken instead.
+constexpr guint kArrivalPatienceMs = 1000;
 
 int whole(double points) {
     return static_cast<int>(std::ceil(points));
@@ -47,14 +49,30 @@ WidgetWindow::WidgetWindow(DesktopPlacement placement, DesktopBackend backend, E
 }
 
 WidgetWindow::~WidgetWindow() {
+    if (arrivalWait_ != 0) {
+        g_source_remove(arrivalWait_);
+    }
     g_signal_handlers_disconnect_by_data(window_, this);
     shape_.reset();
     gtk_widget_destroy(window_);
 }
 
-void WidgetWindow::showOn(GdkMonitor* monitor) {
+void WidgetWindow::showOn(GdkMonitor* monitor, ScreenBox area, bool ownMonitor) {
+    if (!placingWatched_) {
+        placingWatched_ = true;
+        if (backend_ == DesktopBackend::x11) {
+            // Where the window manager really put the window: the placement follows that, not the request.
+            g_signal_connect(window_, "configure-event", G_CALLBACK(&WidgetWindow::onConfigure), this);
+        }
+        // Never destroyed from outside (the host owns the window; a widget is removed with its menu). A
+        // compositor closes the layer surfaces of an output that goes away: shown on another monitor.
+        g_signal_connect(window_, "delete-event", G_CALLBACK(&WidgetWindow::onClosed), this);
+    }
+    const bool moved = monitor != monitor_;
     monitor_ = monitor;
-    if (backend_ == DesktopBackend::layerShell) {
+    area_ = area;
+    ownMonitor_ = ownMonitor;
+    if (backend_ == DesktopBackend::layerShell && moved) {
         // A layer surface takes its output when it is mapped: hide and show to move it there.
         const bool visible = gtk_widget_get_visible(window_);
         if (visible) {
@@ -73,6 +91,7 @@ void WidgetWindow::setFamily(WidgetFamily family) {
     placement_.family = family;
     applySize();
     shape_->setFamily(family);
+    applyPosition(); // a larger size near an edge would reach past it
     needsLayout = true;
 }
 
@@ -101,16 +120,77 @@ void WidgetWindow::applySize() {
 }
 
 void WidgetWindow::applyPosition() {
+    const swiftui::Size size = WidgetMetrics::size(placement_.family);
+    ScreenBox shown{placement_.x, placement_.y, whole(size.width), whole(size.height)};
+    // While a drag is under way on X11 the window follows the pointer anywhere, also onto another
+    // monitor; the drop brings it inside. A layer surface cannot leave its output, so it stops at the edge.
+    if (!(drag_ && backend_ == DesktopBackend::x11)) {
+        shown = keepInside(shown, area_);
+    }
     if (backend_ == DesktopBackend::layerShell) {
-        gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_LEFT, placement_.x);
-        gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_TOP, placement_.y);
+        gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_LEFT, shown.x);
+        gtk_layer_set_margin(GTK_WINDOW(window_), GTK_LAYER_SHELL_EDGE_TOP, shown.y);
+        // The compositor puts a layer surface exactly at its margins within the area its bars leave.
+        if (ownMonitor_) {
+            placement_.x = shown.x;
+            placement_.y = shown.y;
+        }
         return;
     }
-    GdkRectangle area{0, 0, 0, 0};
+    GdkRectangle geometry{0, 0, 0, 0};
     if (monitor_ != nullptr) {
-        gdk_monitor_get_geometry(monitor_, &area);
+        gdk_monitor_get_geometry(monitor_, &geometry);
     }
-    gtk_window_move(GTK_WINDOW(window_), area.x + placement_.x, area.y + placement_.y);
+    gtk_window_move(GTK_WINDOW(window_), geometry.x + shown.x, geometry.y + shown.y);
+    if (backend_ == DesktopBackend::x11 && !drag_) {
+        sentTo_ = std::pair(shown.x, shown.y);
+    }
+}
+
+gboolean WidgetWindow::onClosed(GtkWidget*, GdkEvent*, gpointer self) {
+    auto* widget = static_cast<WidgetWindow*>(self);
+    if (widget->backend_ == DesktopBackend::layerShell && widget->events_.closed) {
+        widget->events_.closed(*widget);
+    }
+    return TRUE;
+}
+
+gboolean WidgetWindow::onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self) {
+    static_cast<WidgetWindow*>(self)->checkArrival();
+    return FALSE;
+}
+
+void WidgetWindow::checkArrival() {
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    if (!sentTo_ || drag_ || surface == nullptr || !gtk_widget_get_mapped(window_) || monitor_ == nullptr) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(surface, &x, &y);
+    GdkRectangle geometry;
+    gdk_monitor_get_geometry(monitor_, &geometry);
+    if (std::pair(x - geometry.x, y - geometry.y) == *sentTo_) {
+        arrived(x - geometry.x, y - geometry.y);
+    }
+}
+
+void WidgetWindow::arrived(int x, int y) {
+    sentTo_.reset();
+    if (arrivalWait_ != 0) {
+        g_source_remove(arrivalWait_);
+        arrivalWait_ = 0;
+    }
+    if (ownMonitor_) {
+        placement_.x = x;
+        placement_.y = y;
+    }
+    if (dropped_) {
+        dropped_ = false;
+        if (events_.moved) {
+            events_.moved(*this);
+        }
+    }
 }
 
 gboolean WidgetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
@@ -154,6 +234,15 @@ gboolean WidgetWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer self
         return FALSE;
     }
     Drag& drag = *widget->drag_;
+    if (widget->backend_ == DesktopBackend::plain) {
+        // Only the compositor can move a plain Wayland window: it is handed the drag.
+        if (std::hypot(event->x - drag.pressX, event->y - drag.pressY) >= kDragThreshold) {
+            widget->drag_.reset();
+            gtk_window_begin_move_drag(GTK_WINDOW(widget->window_), GDK_BUTTON_PRIMARY, int(event->x_root),
+                                       int(event->y_root), event->time);
+        }
+        return TRUE;
+    }
     if (widget->backend_ == DesktopBackend::layerShell) {
         // A layer surface does not know where it is on the screen; the pointer's place in it says how
         // far the surface has still to go.
@@ -194,9 +283,13 @@ gboolean WidgetWindow::onRelease(GtkWidget*, GdkEventButton* event, gpointer sel
     return TRUE;
 }
 
-// A widget dragged onto another monitor belongs to that one now, at its place there.
+// A widget dragged onto another monitor belongs to that one now, at its place there, kept inside its
+// work area. The new place is saved once the window is there.
 void WidgetWindow::finishDrag() {
-    if (backend_ != DesktopBackend::layerShell && monitor_ != nullptr) {
+    if (backend_ == DesktopBackend::plain) {
+        return; // the compositor moved it, and does not say where to: nothing to keep
+    }
+    if (backend_ == DesktopBackend::x11 && monitor_ != nullptr) {
         GdkRectangle area;
         gdk_monitor_get_geometry(monitor_, &area);
         const int rootX = area.x + placement_.x;
@@ -207,19 +300,62 @@ void WidgetWindow::finishDrag() {
         if (landed != nullptr && landed != monitor_) {
             GdkRectangle other;
             gdk_monitor_get_geometry(landed, &other);
+            GdkRectangle work;
+            gdk_monitor_get_workarea(landed, &work);
             monitor_ = landed;
+            area_ = {work.x - other.x, work.y - other.y, work.width, work.height};
             placement_.x = rootX - other.x;
             placement_.y = rootY - other.y;
         }
     }
+    ownMonitor_ = true;
     if (monitor_ != nullptr) {
-        const std::string name = monitorName(monitor_);
-        if (!name.empty()) {
-            placement_.monitor = name;
+        const MonitorIdentity identity = monitorIdentity(monitor_);
+        if (!identity.connector.empty()) {
+            placement_.monitor = identity.connector;
+            placement_.monitorMake = identity.make;
+            placement_.monitorModel = identity.model;
         }
     }
-    if (events_.moved) {
-        events_.moved(*this);
+    dropped_ = true;
+    applyPosition();
+    if (backend_ == DesktopBackend::layerShell) {
+        arrived(placement_.x, placement_.y);
+        return;
+    }
+    if (sentTo_) {
+        placement_.x = sentTo_->first;
+        placement_.y = sentTo_->second;
+    }
+    checkArrival();
+    if (sentTo_ && arrivalWait_ == 0) {
+        // A window manager that puts the window elsewhere sends no event for the place asked: after a
+        // while, the place the window has is taken when the whole widget shows there.
+        arrivalWait_ = g_timeout_add(
+            kArrivalPatienceMs,
+            [](gpointer data) -> gboolean {
+                auto* widget = static_cast<WidgetWindow*>(data);
+                widget->arrivalWait_ = 0;
+                GdkWindow* surface = gtk_widget_get_window(widget->window_);
+                if (!widget->sentTo_ || surface == nullptr || widget->monitor_ == nullptr) {
+                    return G_SOURCE_REMOVE;
+                }
+                int x = 0;
+                int y = 0;
+                gdk_window_get_origin(surface, &x, &y);
+                GdkRectangle geometry;
+                gdk_monitor_get_geometry(widget->monitor_, &geometry);
+                const ScreenBox there{x - geometry.x, y - geometry.y, gdk_window_get_width(surface),
+                                      gdk_window_get_height(surface)};
+                if (keepInside(there, widget->area_) == there) {
+                    widget->arrived(there.x, there.y);
+                } else {
+                    widget->sentTo_.reset();
+                    widget->dropped_ = false;
+                }
+                return G_SOURCE_REMOVE;
+            },
+            this);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/swiftui/DisplayList.h"
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopPlacement.h"
+#include "platform/widgetkit/desktop/KeepInside.h"
 #include "platform/widgetkit/desktop/MonitorName.h"
 #include "platform/widgetkit/desktop/WindowShape.h"
 
@@ -11,6 +12,7 @@
 #include <gtk/gtk.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace widgetkit::desktop {
 
@@ -23,6 +25,7 @@ public:
         std::function<void(WidgetWindow&)> moved;   // a drag ended: the placement has its new place
         std::function<void(WidgetWindow&)> clicked; // pressed and released without moving
         std::function<void(WidgetWindow&, const GdkEvent*)> menu;
+        std::function<void(WidgetWindow&)> closed; // the compositor closed it, with its output
     };
 
     WidgetWindow(DesktopPlacement placement, DesktopBackend backend, Events events);
@@ -32,10 +35,13 @@ public:
 
     const DesktopPlacement& placement() const { return placement_; }
     GtkWindow* window() const { return GTK_WINDOW(window_); }
+    GdkMonitor* monitor() const { return monitor_; }
 
-    // Puts the window on `monitor` at the placement's position (the saved monitor, or the one shown
-    // instead when it is missing: the placement keeps naming the saved one) and shows it.
-    void showOn(GdkMonitor* monitor);
+    // Puts the window on `monitor` at the placement's position kept inside `area` (the monitor's work
+    // area, from its top-left corner) and shows it. On its own monitor the placement takes the position
+    // once the window is there; on one shown instead of a missing monitor it keeps naming the saved one
+    // and its position there.
+    void showOn(GdkMonitor* monitor, ScreenBox area, bool ownMonitor);
     // Another size: the window takes it at once; the content follows with the next list.
     void setFamily(WidgetFamily family);
     void show(swiftui::DisplayList list);
@@ -52,16 +58,29 @@ private:
     static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self);
     static gboolean onRelease(GtkWidget*, GdkEventButton* event, gpointer self);
     static void onScale(GObject*, GParamSpec*, gpointer self);
+    static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
+    static gboolean onClosed(GtkWidget*, GdkEvent*, gpointer self);
 
     void applySize();
     void applyPosition();
     void finishDrag();
+    // X11: whether the window has reached where it was sent; then the placement takes it.
+    void checkArrival();
+    void arrived(int x, int y);
 
     DesktopPlacement placement_;
     DesktopBackend backend_;
     Events events_;
     GtkWidget* window_ = nullptr;
     GdkMonitor* monitor_ = nullptr;
+    ScreenBox area_;         // the monitor's work area, from its top-left corner
+    bool ownMonitor_ = true; // shown on the monitor the placement names
+    // Where the window was sent (from the monitor's corner) and not yet seen to be, and whether a
+    // drop sent it there (then its arrival is saved).
+    std::optional<std::pair<int, int>> sentTo_;
+    bool dropped_ = false;
+    guint arrivalWait_ = 0;
+    bool placingWatched_ = false;
     swiftui::DisplayList list_;
     std::optional<WindowShape> shape_; // made once the window is
 
