@@ -13,7 +13,7 @@ packages=(
   xvfb sway grim x11-utils x11-xserver-utils xdotool openbox dbus dbus-x11 libglib2.0-bin
   clang-16 libclang-rt-16-dev time help2man dpkg-dev binutils
   locales fonts-noto-cjk fonts-noto-ui-core
-  lintian systemd
+  lintian systemd at-spi2-core python3-pyatspi
 )
 
 missing=()
