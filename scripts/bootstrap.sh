@@ -18,6 +18,7 @@ packages=(
   lintian systemd
   at-spi2-core python3-pyatspi
   waybar
+  lintian systemd at-spi2-core python3-pyatspi
 )
 
 missing=()

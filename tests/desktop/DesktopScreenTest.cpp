@@ -273,14 +273,16 @@ void secondMonitorOnly(DesktopFixture& f) {
 }
 
 void belowANormalWindowAndSecondStart(DesktopFixture& f) {
+    // Where the gallery opens on both: from the top-left corner on X11 without a window manager, in
+    // the middle where sway floats it.
     f.session.write(f.session.placementsFile(),
-                    placements({{"TessaroCategories", "systemMedium", primary(f), 40, 40}}));
+                    placements({{"TessaroCategories", "systemMedium", primary(f), 560, 300}}));
     f.startHost();
     const DecodedImage widget = f.reference("TessaroCategories", "medium", kNow);
-    ASSERT_TRUE(f.shows(widget, 40, 40));
+    ASSERT_TRUE(f.shows(widget, 560, 300));
     // A second start asks the first to open the gallery, a normal window, and ends at once.
     EXPECT_EQ(f.run({bin("tessaro-desktop")}), 0);
-    EXPECT_TRUE(f.hidden(widget, 40, 40)) << "the gallery did not cover the widget";
+    EXPECT_TRUE(f.hidden(widget, 560, 300)) << "the gallery did not cover the widget";
     EXPECT_TRUE(f.host->running());
 }
 

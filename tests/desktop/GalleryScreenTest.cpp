@@ -109,11 +109,16 @@ class GalleryFixture {
 public:
     GalleryFixture(Display display, int scale) : session(display, scale, display == Display::x11) {}
 
-    // Starts the host with no widget placed: it opens the gallery.
-    void startHost(const std::string& locale = "C") {
+    // Starts the host with no widget placed: it opens the gallery. `accessible`: its toolkit offers
+    // its tree to assistive technologies on the session's accessibility bus.
+    void startHost(const std::string& locale = "C", bool accessible = false) {
         ChildProcess::Options options =
             session.options((session.home() / "host.out").string(), hostLog().string());
         options.environment["LC_ALL"] = locale;
+        if (accessible) {
+            options.environment["NO_AT_BRIDGE"] = "0";
+            options.environment["GTK_A11Y"] = "";
+        }
         host = std::make_unique<ChildProcess>(std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
                                               options);
     }
@@ -262,6 +267,28 @@ TEST(GalleryScreen, KeyboardChoosesAWidgetOnX11) {
     EXPECT_TRUE(eventually([&] {
         return f.session.capture({"xdotool", "search", "--name", "^Add widgets$"}).code != 0;
     })) << "Escape left the gallery open";
+}
+
+// What a screen reader finds in the gallery, read over AT-SPI as Orca reads it: every preview a
+// button the keyboard reaches, named with the widget and its size in the user's language.
+TEST(GalleryScreen, PreviewsAreNamedButtonsForScreenReaders) {
+    GalleryFixture f(Display::x11, 1);
+    ASSERT_EQ(f.session.problem(), "");
+    f.startHost("de_DE.UTF-8", true);
+    const std::vector<std::string> script{
+        "/usr/bin/python3", std::string(TESSARO_SOURCE_DIR) + "/tests/desktop/accessible-buttons.py",
+        kApplicationId};
+    const std::string expected = "Monatssumme hinzufügen, Klein\tfocusable\n"
+                                 "Monatssumme hinzufügen, Mittel\tfocusable\n"
+                                 "Nach Kategorie hinzufügen, Mittel\tfocusable\n"
+                                 "Top-Quellen hinzufügen, Mittel\tfocusable\n"
+                                 "Top-Quellen hinzufügen, Groß\tfocusable\n";
+    std::string buttons;
+    EXPECT_TRUE(eventually([&] {
+        buttons = f.session.capture(script).text;
+        return buttons == expected;
+    })) << buttons
+        << readAll(f.session.home() / "capture.log") << readAll(f.hostLog());
 }
 
 struct SharpCase {

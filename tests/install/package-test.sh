@@ -112,7 +112,10 @@ dpkg -i "$widgets" "$desktop" >/dev/null || fail "dpkg -i failed"
 unit=/usr/lib/systemd/user/tessaro-desktop.service
 exec_start=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$unit")
 [ -x "$exec_start" ] || fail "the unit starts $exec_start, which is not an installed program"
-verified=$(SYSTEMD_LOG_LEVEL=warning systemd-analyze verify --man=no "$unit" 2>&1) || fail "systemd-analyze verify: $verified"
+# As the user's service manager reads it (with a runtime folder of its own: no session here).
+mkdir -m 700 "$work/runtime"
+verified=$(XDG_RUNTIME_DIR=$work/runtime SYSTEMD_LOG_LEVEL=warning systemd-analyze --user verify --man=no "$unit" 2>&1) ||
+  fail "systemd-analyze verify: $verified"
 [ -z "$verified" ] || fail "systemd-analyze verify: $verified"
 for entry in /etc/xdg/autostart/tessaro-desktop.desktop /usr/share/applications/tessaro.Widgets.desktop; do
   program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
