@@ -29,9 +29,6 @@ constexpr auto kPatience = std::chrono::seconds(40);
 // 1 hr, 4 min 20 s after the file's update; the clock is fixed, so every text is known.
 const std::string kNow = "2026-10-15T10:34:20.000Z";
 
-// Turned on once the gallery's previews are named buttons ("Add Monthly total, Small").
-constexpr bool kGalleryPreviewsNamed = false;
-
 std::string bin(const std::string& program) {
     return std::string(TESSARO_BIN_DIR) + "/" + program;
 }
@@ -278,9 +275,6 @@ std::string buttonNames(const json& accessibles) {
 // The gallery, opened at the first start: every preview is a button named for the widget and its
 // size, which the keyboard reaches.
 TEST(ScreenReaderGallery, EveryPreviewIsANamedFocusableButton) {
-    if (!kGalleryPreviewsNamed) {
-        GTEST_SKIP() << "the gallery's previews are not yet named \"Add <widget>, <size>\"";
-    }
     ReadableHost reader;
     ASSERT_EQ(reader.session.problem(), "");
     reader.start({{"LC_ALL", "C.UTF-8"}}, {"--now", kNow});
