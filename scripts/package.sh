@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
 dir=${TESSARO_RELEASE_BUILD:-build-release}
-# Release, with debug information to split off when installed; configured as scripts/test.sh configures its
-# test tree, so that in CI that one tree serves both. Only what is installed is built.
-release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g)
+# Release, with debug information to split off when installed; configured as scripts/test.sh does, so
+# that CI's Release tree serves both. Only what is installed is built.
+release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF)
 TESSARO_BUILD_TARGETS=tessaro-widgets bash scripts/build.sh "$dir" "${release[@]}" >&2
 # The list is read whole first: with pipefail, grep -q leaving early would fail the pipe on SIGPIPE.
 known=$(ninja -C "$dir" -t targets all)

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Runs every test: the format check, the test suite (with the display tests), the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package, then the fuzzers' smoke run and
-# ThreadSanitizer (below). Set TESSARO_SKIP_SANITIZERS=1 for a quick local run (it skips the
-# sanitizers, the package, the fuzzers and TSan).
+# AddressSanitizer and UndefinedBehaviorSanitizer, a Release tree, the Debian package, then the fuzzers'
+# smoke run and ThreadSanitizer (below). Set TESSARO_SKIP_SANITIZERS=1 for a quick local run (it skips
+# the sanitizers, the Release tree, the package, the fuzzers and TSan).
 #
-# Four trees, each building only what its checks use (docs/reliability.md, "CI"):
-#   build        GCC, Release -O3 with debug information: every test, the display tests, the
-#                benchmarks (built, not run), and the package is made from it;
-#   build-asan   GCC, Debug, ASan and UBSan: the test executables and the program they run;
-#   build-fuzz   clang-16, the fuzzers (scripts/fuzz.sh);
-#   build-tsan   clang-16, the program and the tests run under ThreadSanitizer (scripts/tsan.sh). With
-#                warnings as errors it is also the tree where clang's warnings stop CI.
+# Five trees, each building only what its checks use (docs/reliability.md, "CI's trees"):
+#   build          GCC, RelWithDebInfo: every test, the display tests, the benchmarks (built, not run);
+#   build-asan     GCC, Debug, ASan and UBSan: the test executables and the program they run;
+#   build-release  GCC, Release -O3: the program and widgets_tests; the package is made from it;
+#   build-fuzz     clang-16, the fuzzers (scripts/fuzz.sh);
+#   build-tsan     clang-16, the program and the tests run under ThreadSanitizer (scripts/tsan.sh). With
+#                  warnings as errors it is also the tree where clang's warnings stop CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/bootstrap.sh
@@ -32,17 +32,14 @@ stage() {
 
 bash scripts/format.sh --check
 
-# --- The test suite, in the tree the package is made from (Release -O3, -g to split off) ---
-# Optimisation's own warnings (GCC 12 -Wrestrict and friends) show here, as in an installed build.
-release=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g)
-bash scripts/build.sh build "${release[@]}"
-stage "build: the Release tree"
+bash scripts/build.sh build
+stage "build: built"
 (cd build && ctest --output-on-failure --parallel "$(nproc)")
 stage "build: the test suite and the display tests"
 
 if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Only the test executables and what they run: the desktop host's window code has no test here (its
-  # display tests do not run under the sanitizers), and the install layout is checked in build.
+  # display tests do not run under the sanitizers); the install layout is checked in build.
   asan=(-DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BUILD_BENCHMARKS=OFF -DTESSARO_BUILD_MAN_PAGES=OFF)
   TESSARO_CONFIGURE_ONLY=1 bash scripts/build.sh build-asan "${asan[@]}"
   asan_targets=$(ninja -C build-asan -t targets all | sed -e '/^cmake_/d' -n -e 's/^\([A-Za-z0-9_]*_tests\): phony$/\1/p')
@@ -52,9 +49,15 @@ if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ]; then
      ctest --output-on-failure --parallel "$(nproc)" -E '^install_test$')
   stage "build-asan: the test suite"
 
-  # --- The Debian package, from the Release tree: contents checked, then installed with dpkg -i, run,
-  # and removed ---
-  TESSARO_RELEASE_BUILD=build bash tests/install/package-test.sh
+  # --- A Release tree (GCC, -O3): the program (every library of it) and one test executable run
+  # against it, so that a warning only optimisation shows stops CI; the package is made from it ---
+  TESSARO_BUILD_TARGETS="tessaro-widgets widgets_tests" bash scripts/build.sh build-release \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTESSARO_BUILD_BENCHMARKS=OFF
+  build-release/bin/widgets_tests --gtest_brief=1
+  stage "build-release: built and run"
+
+  # --- The Debian package: contents checked, then installed with dpkg -i, run, and removed ---
+  bash tests/install/package-test.sh
   stage "the package test"
 fi
 
