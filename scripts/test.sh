@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs every test: the format check, the test suite (with the display tests), the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian package, then the fuzzers' smoke run and
+# AddressSanitizer and UndefinedBehaviorSanitizer, the Debian packages, then the fuzzers' smoke run and
 # ThreadSanitizer (below). Set TESSARO_SKIP_SANITIZERS=1 for a quick local run (it skips the
-# sanitizers, the package, the fuzzers and TSan).
+# sanitizers, the packages, the fuzzers and TSan).
 #
-# Four trees, each building only what its checks use (docs/reliability.md, "CI"):
-#   build        GCC, Release -O3 with debug information: every test, the display tests, the
-#                benchmarks (built, not run), and the package is made from it;
+# Four trees, each building only what its checks use (docs/reliability.md, "CI's trees"):
+#   build        GCC, Release -O3 with debug information, for the prefix /usr: every test, the display
+#                tests, the benchmarks (built, not run); the packages are made from it;
 #   build-asan   GCC, Debug, ASan and UBSan: the test executables and the program they run;
 #   build-fuzz   clang-16, the fuzzers (scripts/fuzz.sh);
 #   build-tsan   clang-16, the program and the tests run under ThreadSanitizer (scripts/tsan.sh). With
@@ -42,7 +42,7 @@ stage "build: the test suite and the display tests"
 
 if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Only the test executables and what they run: the desktop host's window code has no test here (its
-  # display tests do not run under the sanitizers), and the install layout is checked in build.
+  # display tests do not run under the sanitizers); the install layout is checked in build.
   asan=(-DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BUILD_BENCHMARKS=OFF -DTESSARO_BUILD_MAN_PAGES=OFF)
   TESSARO_CONFIGURE_ONLY=1 bash scripts/build.sh build-asan "${asan[@]}"
   asan_targets=$(ninja -C build-asan -t targets all | sed -e '/^cmake_/d' -n -e 's/^\([A-Za-z0-9_]*_tests\): phony$/\1/p')

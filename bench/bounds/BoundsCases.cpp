@@ -25,10 +25,13 @@ std::string withSeries(std::size_t count) {
 std::string withLists(std::size_t categories, std::size_t sources) {
     auto json = sample();
     for (std::size_t i = 0; i < categories; ++i) {
-        json["categories"].push_back({{"id", "c" + std::to_string(i)},
-                                      {"name", "Category " + std::to_string(i)},
-                                      {"total", static_cast<double>(i)},
-                                      {"color", "#3f7bff"}});
+        // Put together piece by piece: GCC 12 at -O3 warns falsely about "literal" + a temporary string.
+        std::string id = "c";
+        id += std::to_string(i);
+        std::string name = "Category ";
+        name += std::to_string(i);
+        json["categories"].push_back(
+            {{"id", id}, {"name", name}, {"total", static_cast<double>(i)}, {"color", "#3f7bff"}});
     }
     for (std::size_t i = 0; i < sources; ++i) {
         json["sources"].push_back({{"name", "Source " + std::to_string(i)},

@@ -295,7 +295,8 @@ std::optional<render::testing::DecodedImage> DisplaySession::screenshot(const st
 // Screen readers. The bridge reads NO_AT_BRIDGE as a number: "0" lets it load.
 ChildProcess::Options DisplaySession::readableOptions(const std::string& out, const std::string& err) const {
     ChildProcess::Options readable = options(out, err);
-    readable.environment["NO_AT_BRIDGE"] = "0";
+    // A fill rather than a literal: GCC 12 at -O3 warns falsely about copying the literal in.
+    readable.environment["NO_AT_BRIDGE"].assign(1, '0');
     readable.environment.erase("GTK_A11Y");
     return readable;
 }

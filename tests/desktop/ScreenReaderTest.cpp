@@ -266,7 +266,10 @@ std::string buttonNames(const json& accessibles) {
     std::string names;
     for (const json& accessible : accessibles) {
         if (accessible["role"] == "push button" || accessible["role"] == "button") {
-            names += "\"" + accessible["name"].get<std::string>() + "\" ";
+            // Appended piece by piece: GCC 12 at -O3 warns falsely about "literal" + a temporary string.
+            names += '"';
+            names += accessible["name"].get<std::string>();
+            names += "\" ";
         }
     }
     return names;

@@ -59,7 +59,12 @@ std::vector<double> barShares(const DisplayList& list) {
 std::vector<Snapshot::Category> categories(int count, double each) {
     std::vector<Snapshot::Category> list;
     for (int i = 0; i < count; ++i) {
-        list.emplace_back("c" + std::to_string(i), "Category " + std::to_string(i), each, "#3f7bff");
+        // Put together piece by piece: GCC 12 at -O3 warns falsely about "literal" + a temporary string.
+        std::string id = "c";
+        id += std::to_string(i);
+        std::string name = "Category ";
+        name += std::to_string(i);
+        list.emplace_back(id, name, each, "#3f7bff");
     }
     return list;
 }

@@ -48,7 +48,11 @@ bool fill(int descriptor, std::string_view contents) {
 std::optional<std::string> replaceFileDurably(const std::filesystem::path& file, std::string_view contents) {
     const std::filesystem::path folder = file.parent_path();
     // Hidden, so a listing of the container does not show a half-made file; unique to this writer.
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
+    // Put together piece by piece: GCC 12 at -O3 warns falsely about "literal" + a temporary string.
+    std::string hidden = ".";
+    hidden += file.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (folder / hidden).string();
     const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor < 0) {
         return reason("cannot write in " + folder.string(), errno);
