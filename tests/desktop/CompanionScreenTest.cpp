@@ -3,39 +3,19 @@
 // does not start fails the case: it is never skipped.
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenMatch.h"
+#include "tests/desktop/ScreenTesting.h"
 
-#include <algorithm>
-#include <cairo.h>
-#include <chrono>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <thread>
+#include <optional>
 
 namespace tessaro::desktop_testing {
 namespace {
 
 namespace fs = std::filesystem;
 using render::testing::DecodedImage;
-
-// Generous: how long a busy machine may take to show something. Nothing is measured against it.
-constexpr auto kPatience = std::chrono::seconds(30);
-
-// An hour after the files' update: the footer reads "1 hr, 4 min" for a while either side.
-const std::string kNow = "2026-10-15T10:34:20.000Z";
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Figures on pace for `forecast` against `budget`.
 std::string document(double total, double forecast, double budget) {
@@ -50,30 +30,22 @@ std::string document(double total, double forecast, double budget) {
 // A screen of a case, as PNG, beside the tests, to look at: <build>/bin/desktop-screens/NAME.png (a
 // failed wait keeps its last screen there too).
 void keepScreen(DecodedImage screen, const std::string& suffix) {
-    const fs::path folder = fs::path(TESSARO_BIN_DIR) / "desktop-screens";
-    fs::create_directories(folder);
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(screen.pixels.data()), CAIRO_FORMAT_ARGB32, screen.width,
-        screen.height, screen.width * 4);
-    cairo_surface_write_to_png(surface, (folder / (name + suffix + ".png")).c_str());
-    cairo_surface_destroy(surface);
+    keepPicture(std::move(screen), "desktop-screens", suffix);
 }
 
 // Polls the screen until `check` holds of it, or patience runs out; the last screen either way.
 std::optional<DecodedImage> screenOnceIt(const DisplaySession& session,
                                          const std::function<bool(const DecodedImage&)>& check) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     std::optional<DecodedImage> last;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const bool seen = waitUntil([&] {
         if (auto screen = session.screenshot(); screen) {
             last = std::move(screen);
-            if (check(*last)) {
-                return last;
-            }
+            return check(*last);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return false;
+    });
+    if (seen) {
+        return last;
     }
     if (last) {
         keepScreen(*last, "-last");
@@ -179,33 +151,6 @@ TEST(CompanionScreen, WaybarFollowsPublishedFigures) {
 
 // ---- The desktop host -----------------------------------------------------------------------------
 
-constexpr int kChannelTolerance = 32;
-constexpr double kShareTolerance = 0.002;
-
-// The share of the reference's pixels that differ on screen, the reference (premultiplied) laid over
-// the desktop's ground (its colour in the screen's last corner, where no widget is).
-double mismatch(const DecodedImage& screen, const DecodedImage& reference, int left, int top) {
-    const std::uint32_t ground = screen.at(screen.width - 1, screen.height - 1);
-    std::size_t differing = 0;
-    for (int y = 0; y < reference.height; ++y) {
-        for (int x = 0; x < reference.width; ++x) {
-            const std::uint32_t top_ = reference.at(x, y);
-            const std::uint32_t alpha = top_ >> 24;
-            const std::uint32_t a =
-                left + x < screen.width && top + y < screen.height ? screen.at(left + x, top + y) : 0;
-            for (int shift : {0, 8, 16}) {
-                const std::uint32_t over = std::min<std::uint32_t>(
-                    ((top_ >> shift) & 0xFF) + ((ground >> shift) & 0xFF) * (255 - alpha) / 255, 255);
-                if (std::abs(int((a >> shift) & 0xFF) - int(over)) > kChannelTolerance) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    return double(differing) / double(reference.pixels.size());
-}
-
 TEST(CompanionScreen, DesktopHostReloadsAtPublishsRequest) {
     DisplaySession session(Display::x11, 1);
     ASSERT_EQ(session.problem(), "");
@@ -221,26 +166,17 @@ TEST(CompanionScreen, DesktopHostReloadsAtPublishsRequest) {
     session.write(
         session.placementsFile(),
         R"({"widgets":[{"kind":"TessaroCategories","family":"systemMedium","monitor":"screen","x":40,"y":40}]})");
-    ChildProcess host(
-        {bin("tessaro-desktop"), "--now", kNow},
-        session.options((session.home() / "host.out").string(), (session.home() / "host.err").string()));
+    const std::unique_ptr<ChildProcess> host = startDesktopHost({"--now", kNow}, hostOptions(session));
 
-    const auto reference = [&] {
-        const fs::path file = session.home() / "reference.png";
-        const DisplaySession::Output drawn =
-            session.capture({bin("tessaro-widgets"), "render", "TessaroCategories", "medium", "-o",
-                             file.string(), "--scale", "1", "--now", kNow});
-        EXPECT_EQ(drawn.code, 0);
-        return render::testing::readPng(file.string()).value_or(DecodedImage{});
-    };
+    const auto reference = [&] { return renderReference(session, "TessaroCategories", "medium", 1); };
     const auto shows = [&](const DecodedImage& widget) {
         double last = 1;
         const bool seen = screenOnceIt(session, [&](const DecodedImage& screen) {
-                              last = mismatch(screen, widget, 40, 40);
+                              last = mismatch(screen, widget, 40, 40, desktopGround(screen));
                               return last <= kShareTolerance;
                           }).has_value();
         EXPECT_TRUE(seen) << "the screen differs from the reference in " << last * 100 << " %\n"
-                          << readAll(session.home() / "host.err");
+                          << readAll(hostLogFile(session));
         return seen;
     };
     ASSERT_TRUE(shows(reference()));

@@ -4,42 +4,20 @@
 // not start fails the case: it is never skipped.
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenMatch.h"
+#include "tests/desktop/ScreenTesting.h"
 
-#include <algorithm>
-#include <cairo.h>
 #include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <thread>
 
 namespace tessaro::desktop_testing {
 namespace {
 
 namespace fs = std::filesystem;
 using render::testing::DecodedImage;
-
-constexpr int kChannelTolerance = 32;
-constexpr double kShareTolerance = 0.002;
-// Generous: how long a busy machine may take to show something. Nothing is measured against it.
-constexpr auto kPatience = std::chrono::seconds(20);
-
-// 1 hr, 4 min 20 s after the file's update: the footer reads the same for 40 s.
-const std::string kNow = "2026-10-15T10:34:20.000Z";
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string document(double total) {
     nlohmann::ordered_json file = testing_support::fullDocument();
@@ -48,103 +26,32 @@ std::string document(double total) {
     return file.dump();
 }
 
-struct Placed {
-    std::string kind;
-    std::string family;
-    std::string monitor;
-    int x;
-    int y;
-};
-
-std::string placements(const std::vector<Placed>& widgets) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const Placed& each : widgets) {
-        list.push_back({{"kind", each.kind},
-                        {"family", each.family},
-                        {"monitor", each.monitor},
-                        {"x", each.x},
-                        {"y", each.y}});
-    }
-    return nlohmann::json{{"widgets", list}}.dump();
-}
-
-// One premultiplied pixel laid over an opaque one.
-std::uint32_t over(std::uint32_t top, std::uint32_t ground) {
-    const std::uint32_t alpha = top >> 24;
-    std::uint32_t result = 0xFF000000u;
-    for (int shift : {0, 8, 16}) {
-        const std::uint32_t value =
-            ((top >> shift) & 0xFF) + ((ground >> shift) & 0xFF) * (255 - alpha) / 255;
-        result |= std::min<std::uint32_t>(value, 255) << shift;
-    }
-    return result;
-}
-
-// The share of the reference's pixels that differ on screen, the reference laid over the desktop's
-// ground (its colour in the screen's last corner, where no widget is).
-double mismatch(const DecodedImage& screen, const DecodedImage& reference, int left, int top) {
-    const std::uint32_t ground = screen.at(screen.width - 1, screen.height - 1);
-    std::size_t differing = 0;
-    for (int y = 0; y < reference.height; ++y) {
-        for (int x = 0; x < reference.width; ++x) {
-            const int sx = left + x;
-            const int sy = top + y;
-            if (sx >= screen.width || sy >= screen.height) {
-                ++differing;
-                continue;
-            }
-            const std::uint32_t a = screen.at(sx, sy);
-            const std::uint32_t b = over(reference.at(x, y), ground);
-            for (int shift : {0, 8, 16}) {
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kChannelTolerance) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-    }
-    return double(differing) / double(reference.pixels.size());
-}
-
 class DesktopFixture {
 public:
     DesktopFixture(Display display, int scale) : session(display, scale) {}
 
     DecodedImage reference(const std::string& kind, const std::string& family, const std::string& now) {
-        const fs::path file = session.home() / ("reference-" + kind + family + now + ".png");
-        ChildProcess::Options options =
-            session.options("/dev/null", (session.home() / "render.log").string());
-        options.user.reset();
-        const int code = runToEnd({bin("tessaro-widgets"), "render", kind, family, "-o", file.string(),
-                                   "--scale", std::to_string(session.scale()), "--now", now},
-                                  options);
-        EXPECT_EQ(code, 0) << readAll(session.home() / "render.log");
-        auto image = render::testing::readPng(file.string());
-        return image ? *image : DecodedImage{};
+        return renderReference(session, kind, family, session.scale(), now);
     }
 
     void startHost(std::vector<std::string> arguments = {"--now", kNow}) {
-        arguments.insert(arguments.begin(), bin("tessaro-desktop"));
-        host = std::make_unique<ChildProcess>(
-            arguments, session.options((session.home() / "host.out").string(), hostLog().string()));
+        host = startDesktopHost(std::move(arguments), hostOptions(session));
     }
 
-    fs::path hostLog() const { return session.home() / "host.err"; }
+    fs::path hostLog() const { return hostLogFile(session); }
 
-    // Polls the screen until `check` holds of it, or patience runs out; the last screen's answer.
+    // Polls the screen until `check` holds of it, or patience runs out; the last screen's answer. A
+    // host that ended will show nothing more: no use waiting for it.
     bool waitForScreen(const std::function<bool(const DecodedImage&)>& check,
                        const std::string& output = "") {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
+        bool seen = false;
+        waitUntil([&] {
             if (const auto screen = session.screenshot(output); screen && check(*screen)) {
-                return true;
+                seen = true;
             }
-            if (host && !host->running()) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return false;
+            return seen || (host && !host->running());
+        });
+        return seen;
     }
 
     bool shows(const DecodedImage& reference, int x, int y, const std::string& output = "") {
@@ -154,7 +61,7 @@ public:
         const bool seen = waitForScreen(
             [&](const DecodedImage& screen) {
                 lastScreen = screen;
-                last = mismatch(screen, reference, x * s, y * s);
+                last = mismatch(screen, reference, x * s, y * s, desktopGround(screen));
                 return last <= kShareTolerance;
             },
             output);
@@ -162,30 +69,22 @@ public:
             ADD_FAILURE() << "the screen differs from the reference in " << last * 100
                           << " % of the widget's pixels\n"
                           << readAll(hostLog());
-            dumpScreen(lastScreen);
-            dumpScreen(reference, "-reference");
+            keepPicture(lastScreen, kFailuresFolder);
+            keepPicture(reference, kFailuresFolder, "-reference");
         }
         return seen;
     }
 
     bool hidden(const DecodedImage& reference, int x, int y) {
         const int s = session.scale();
-        return waitForScreen(
-            [&](const DecodedImage& screen) { return mismatch(screen, reference, x * s, y * s) > 0.5; });
+        return waitForScreen([&](const DecodedImage& screen) {
+            return mismatch(screen, reference, x * s, y * s, desktopGround(screen)) > 0.5;
+        });
     }
 
     // What the placements file says, once it says what `check` wants (or patience ran out).
     nlohmann::json placementsOnceThey(const std::function<bool(const nlohmann::json&)>& check) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        nlohmann::json last;
-        while (std::chrono::steady_clock::now() < deadline) {
-            last = nlohmann::json::parse(readAll(session.placementsFile()), nullptr, false);
-            if (check(last)) {
-                return last;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return last;
+        return placementsOnce(session, check);
     }
 
     int run(const std::vector<std::string>& argv, const std::string& out = "/dev/null") {
@@ -199,19 +98,6 @@ public:
             "--method", method};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         return run(argv, out);
-    }
-
-    // The screen of a failed case, as PNG, beside the tests: <build>/bin/desktop-failures/.
-    void dumpScreen(DecodedImage screen, const std::string& suffix = "") {
-        const fs::path folder = fs::path(TESSARO_BIN_DIR) / "desktop-failures";
-        fs::create_directories(folder);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(screen.pixels.data()), CAIRO_FORMAT_ARGB32, screen.width,
-            screen.height, screen.width * 4);
-        cairo_surface_write_to_png(surface, (folder / (name + suffix + ".png")).c_str());
-        cairo_surface_destroy(surface);
     }
 
     DisplaySession session;

@@ -4,17 +4,13 @@
 // equals `tessaro-widgets render` of the same widget at the screen's scale.
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenMatch.h"
+#include "tests/desktop/ScreenTesting.h"
 
-#include <algorithm>
-#include <cairo.h>
-#include <chrono>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
-#include <thread>
 
 namespace tessaro::desktop_testing {
 namespace {
@@ -22,43 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using render::testing::DecodedImage;
 
-constexpr int kChannelTolerance = 32;
-constexpr double kShareTolerance = 0.002;
-// Generous: how long a busy machine may take to show something. Nothing is measured against it.
-constexpr auto kPatience = std::chrono::seconds(30);
-const std::string kNow = "2026-10-15T10:34:20.000Z";
 const std::string kApplicationId = "tessaro.Widgets";
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool eventually(const std::function<bool()>& check) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (check()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    return check();
-}
-
-bool near(std::uint32_t a, std::uint32_t b) {
-    for (int shift : {0, 8, 16}) {
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kChannelTolerance) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // Where the reference's opaque pixels (the widget inside its rounded corners) appear on the screen
 // within the tolerance, if anywhere. A few probe pixels rule out most places before the full count.
@@ -112,59 +72,33 @@ public:
     // Starts the host with no widget placed: it opens the gallery. `accessible`: its toolkit offers
     // its tree to assistive technologies on the session's accessibility bus.
     void startHost(const std::string& locale = "C", bool accessible = false) {
-        ChildProcess::Options options =
-            session.options((session.home() / "host.out").string(), hostLog().string());
+        ChildProcess::Options options = hostOptions(session);
         options.environment["LC_ALL"] = locale;
         if (accessible) {
             options.environment["NO_AT_BRIDGE"] = "0";
             options.environment["GTK_A11Y"] = "";
         }
-        host = std::make_unique<ChildProcess>(std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
-                                              options);
+        host = startDesktopHost({"--now", kNow}, options);
     }
 
-    fs::path hostLog() const { return session.home() / "host.err"; }
+    fs::path hostLog() const { return hostLogFile(session); }
 
     DecodedImage reference(const std::string& kind, const std::string& family) {
-        const fs::path file = session.home() / ("reference-" + kind + family + ".png");
-        ChildProcess::Options options =
-            session.options("/dev/null", (session.home() / "render.log").string());
-        options.user.reset();
-        const int code = runToEnd({bin("tessaro-widgets"), "render", kind, family, "-o", file.string(),
-                                   "--scale", std::to_string(session.scale()), "--now", kNow},
-                                  options);
-        EXPECT_EQ(code, 0) << readAll(session.home() / "render.log");
-        auto image = render::testing::readPng(file.string());
-        return image ? *image : DecodedImage{};
+        return renderReference(session, kind, family, session.scale());
     }
 
     std::string run(const std::vector<std::string>& argv) { return session.capture(argv).text; }
 
     // What the placements file says once it says what `check` wants (or patience ran out).
     nlohmann::json placementsOnceThey(const std::function<bool(const nlohmann::json&)>& check) {
-        nlohmann::json last;
-        eventually([&] {
-            last = nlohmann::json::parse(readAll(session.placementsFile()), nullptr, false);
-            return check(last);
-        });
-        return last;
+        return placementsOnce(session, check);
     }
 
     // The screen as PNG beside the tests, to look at: <build>/bin/gallery-screens/.
     void keepScreen(const std::string& suffix) {
-        const fs::path folder = fs::path(TESSARO_BIN_DIR) / "gallery-screens";
-        fs::create_directories(folder);
-        std::optional<DecodedImage> screen = session.screenshot();
-        if (!screen) {
-            return;
+        if (std::optional<DecodedImage> screen = session.screenshot()) {
+            keepPicture(std::move(*screen), "gallery-screens", suffix);
         }
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(screen->pixels.data()), CAIRO_FORMAT_ARGB32, screen->width,
-            screen->height, screen->width * 4);
-        cairo_surface_write_to_png(surface, (folder / (name + suffix + ".png")).c_str());
-        cairo_surface_destroy(surface);
     }
 
     DisplaySession session;
@@ -192,7 +126,7 @@ TEST(GalleryScreen, FloatsAtItsOwnSizeOnATilingCompositor) {
     ASSERT_EQ(f.session.problem(), "");
     f.startHost("de_DE.UTF-8");
     std::optional<std::pair<nlohmann::json, bool>> gallery;
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitUntil([&] {
         std::vector<std::pair<nlohmann::json, bool>> windows;
         collect(nlohmann::json::parse(f.run({"swaymsg", "-t", "get_tree"}), nullptr, false), false, windows);
         for (const auto& window : windows) {
@@ -221,7 +155,7 @@ TEST(GalleryScreen, KeyboardChoosesAWidgetOnX11) {
     GalleryFixture f(Display::x11, 1);
     ASSERT_EQ(f.session.problem(), "");
     f.startHost();
-    ASSERT_TRUE(eventually([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return f.run({"xdotool", "getwindowfocus", "getwindowname"}) == "Add widgets\n";
     })) << "the gallery never had the focus\n"
         << readAll(f.hostLog());
@@ -258,13 +192,13 @@ TEST(GalleryScreen, KeyboardChoosesAWidgetOnX11) {
     EXPECT_EQ(file["widgets"][1]["kind"], "TessaroCategories");
     EXPECT_EQ(file["widgets"][1]["family"], "systemMedium");
 
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return f.session.capture({"xdotool", "search", "--name", "^By category$"}).code == 0;
     })) << "no window titled with the widget's name";
     f.keepScreen("-chosen");
     // Escape closes it.
     ASSERT_EQ(f.session.capture({"xdotool", "key", "Escape"}).code, 0);
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(waitUntil([&] {
         return f.session.capture({"xdotool", "search", "--name", "^Add widgets$"}).code != 0;
     })) << "Escape left the gallery open";
 }
@@ -284,7 +218,7 @@ TEST(GalleryScreen, PreviewsAreNamedButtonsForScreenReaders) {
                                  "Top-Quellen hinzufügen, Mittel\tfocusable\n"
                                  "Top-Quellen hinzufügen, Groß\tfocusable\n";
     std::string buttons;
-    EXPECT_TRUE(eventually([&] {
+    EXPECT_TRUE(waitUntil([&] {
         buttons = f.session.capture(script).text;
         return buttons == expected;
     })) << buttons
@@ -315,7 +249,7 @@ TEST_P(GalleryPreviews, AreTheWidgetsAtTheirRealSize) {
     EXPECT_EQ(reference.width, 170 * GetParam().scale);
     f.startHost();
     std::optional<std::pair<int, int>> at;
-    const bool seen = eventually([&] {
+    const bool seen = waitUntil([&] {
         const std::optional<DecodedImage> screen = f.session.screenshot();
         at = screen ? find(*screen, reference) : std::nullopt;
         return at.has_value() || !f.host->running();

@@ -5,17 +5,14 @@
 // make.
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenMatch.h"
+#include "tests/desktop/ScreenTesting.h"
 
 #include <algorithm>
-#include <cairo.h>
-#include <chrono>
 #include <csignal>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <thread>
 
 namespace tessaro::desktop_testing {
 namespace {
@@ -23,36 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 using render::testing::DecodedImage;
 
-// Generous: how long a busy machine may take to show something. Nothing is measured against it.
-constexpr auto kPatience = std::chrono::seconds(20);
-const std::string kNow = "2026-10-15T10:34:20.000Z";
-
 // The widget under test: a small Total, which also comes in medium, at this place on the screen.
 constexpr int kLeft = 200;
 constexpr int kTop = 150;
 constexpr int kSmall = 170;
 constexpr int kMediumWidth = 364;
-constexpr int kChannelTolerance = 32;
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool near(std::uint32_t a, std::uint32_t b) {
-    for (int shift : {0, 8, 16}) {
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kChannelTolerance) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A rectangle of the screen, in pixels; right and bottom are past the last pixel.
 struct Box {
@@ -85,7 +57,7 @@ Box boxOf(const DecodedImage& image, const std::function<bool(int, int)>& check)
 
 // Everything that is not the desktop's ground (its colour in the screen's last corner).
 Box drawn(const DecodedImage& screen) {
-    const std::uint32_t ground = screen.at(screen.width - 1, screen.height - 1);
+    const std::uint32_t ground = desktopGround(screen);
     return boxOf(screen, [&](int x, int y) { return !near(screen.at(x, y), ground); });
 }
 
@@ -129,9 +101,7 @@ public:
                 << readAll(ready.string() + ".err");
             moveTo(1700, 100); // where the pointer is, so the pictures leave it out
         }
-        host = std::make_unique<ChildProcess>(
-            std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
-            session.options((session.home() / "host.out").string(), hostLog().string()));
+        host = startDesktopHost({"--now", kNow}, hostOptions(session));
         if (!screenShows([](const DecodedImage& screen) { return drawn(screen) == kSmallWidget; })) {
             dumpScreen();
             FAIL() << "the widget did not show: " << drawn(last) << " drawn\n" << readAll(hostLog());
@@ -146,7 +116,7 @@ public:
             return {};
         }
         if (cursor) {
-            const std::uint32_t ground = screen->at(screen->width - 1, screen->height - 1);
+            const std::uint32_t ground = desktopGround(*screen);
             for (int y = std::max(0, cursor->second - 6); y < std::min(screen->height, cursor->second + 26);
                  ++y) {
                 for (int x = std::max(0, cursor->first - 6); x < std::min(screen->width, cursor->first + 26);
@@ -158,18 +128,7 @@ public:
         return std::move(*screen);
     }
 
-    fs::path hostLog() const { return session.home() / "host.err"; }
-
-    bool waitUntil(const std::function<bool()>& check) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (check()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return check();
-    }
+    fs::path hostLog() const { return hostLogFile(session); }
 
     // Polls the screen until `check` holds of it; the last screen is kept for a failure's picture.
     bool screenShows(const std::function<bool(const DecodedImage&)>& check) {
@@ -260,17 +219,7 @@ public:
     }
 
     // The screen of a failed case, as PNG, beside the tests: <build>/bin/desktop-failures/.
-    void dumpScreen() {
-        const fs::path folder = fs::path(TESSARO_BIN_DIR) / "desktop-failures";
-        fs::create_directories(folder);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        cairo_surface_t* surface =
-            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(last.pixels.data()),
-                                                CAIRO_FORMAT_ARGB32, last.width, last.height, last.width * 4);
-        cairo_surface_write_to_png(surface, (folder / (name + ".png")).c_str());
-        cairo_surface_destroy(surface);
-    }
+    void dumpScreen() { keepPicture(last, kFailuresFolder); }
 
     DisplaySession session;
     std::unique_ptr<ChildProcess> pointer;
@@ -335,7 +284,7 @@ void chooseMediumWithThePointer(MenuFixture& f) {
     f.moveTo(x, rowMiddle(menu, Row::medium)); // hovered first, as a hand moves, then clicked
     f.click(x, rowMiddle(menu, Row::medium), 1);
     EXPECT_TRUE(f.menuClosed(kMediumWidget));
-    EXPECT_TRUE(f.waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
+    EXPECT_TRUE(waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
     // Opened again, the menu ticks the new size.
     menu = f.openMenu();
     ASSERT_FALSE(menu.empty());
@@ -349,14 +298,14 @@ void chooseMediumWithTheKeys(MenuFixture& f) {
     ASSERT_FALSE(f.openMenu().empty());
     f.keys({"Down", "Down", "Return"}); // the first item, the second, chosen
     EXPECT_TRUE(f.menuClosed(kMediumWidget));
-    EXPECT_TRUE(f.waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
+    EXPECT_TRUE(waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
 }
 
 void removeWithTheKeys(MenuFixture& f) {
     ASSERT_FALSE(f.openMenu().empty());
     f.keys({"Up", "Up", "Up", "Return"}); // from the last item up to "Remove widget"
     EXPECT_TRUE(f.menuClosed(Box{}));
-    EXPECT_TRUE(f.waitUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         const nlohmann::json file =
             nlohmann::json::parse(readAll(f.session.placementsFile()), nullptr, false);
         return file.is_object() && file["widgets"].empty();
@@ -387,7 +336,7 @@ void anotherWindowTakesTheKeyboard(MenuFixture& f) {
     ChildProcess second({"xmessage", "-name", "second", "-geometry", "+1200+600", "second"},
                         f.session.options());
     for (const char* name : {"first", "second"}) {
-        ASSERT_TRUE(f.waitUntil([&] {
+        ASSERT_TRUE(waitUntil([&] {
             return f.session.capture({"xdotool", "search", "--classname", name, "windowactivate", "--sync"})
                        .code == 0;
         })) << name;

@@ -5,19 +5,17 @@
 // Clear-answer cases: each edge of the session answers with one line and the right exit status.
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenMatch.h"
+#include "tests/desktop/ScreenTesting.h"
 #include "tests/desktop/X11Panel.h"
 
-#include <algorithm>
-#include <cairo.h>
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <sys/stat.h>
-#include <thread>
 
 namespace tessaro::desktop_testing {
 namespace {
@@ -25,24 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using render::testing::DecodedImage;
 
-constexpr int kChannelTolerance = 32;
-constexpr double kShareTolerance = 0.002;
-// Generous: how long a busy machine may take to show something. Nothing is measured against it.
-constexpr auto kPatience = std::chrono::seconds(30);
-const std::string kNow = "2026-10-15T10:34:20.000Z";
 // A session bus address where no bus is.
 const std::string kNoBus = "unix:path=/nonexistent/bus";
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -52,44 +34,9 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-struct Placed {
-    std::string kind;
-    std::string family;
-    std::string monitor;
-    int x;
-    int y;
-};
-
-nlohmann::json placementList(const std::vector<Placed>& widgets) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const Placed& each : widgets) {
-        list.push_back({{"kind", each.kind},
-                        {"family", each.family},
-                        {"monitor", each.monitor},
-                        {"x", each.x},
-                        {"y", each.y}});
-    }
-    return list;
-}
-
-std::string placements(const std::vector<Placed>& widgets) {
-    return nlohmann::json{{"widgets", placementList(widgets)}}.dump();
-}
-
-// One premultiplied pixel laid over an opaque one.
-std::uint32_t over(std::uint32_t top, std::uint32_t ground) {
-    const std::uint32_t alpha = top >> 24;
-    std::uint32_t result = 0xFF000000u;
-    for (int shift : {0, 8, 16}) {
-        const std::uint32_t value =
-            ((top >> shift) & 0xFF) + ((ground >> shift) & 0xFF) * (255 - alpha) / 255;
-        result |= std::min<std::uint32_t>(value, 255) << shift;
-    }
-    return result;
-}
-
-// The share of the reference's pixels that differ on screen at (left, top), the reference laid over the
-// screen's own pixel where the reference is transparent (its corners).
+// The share of the reference's pixels that differ on screen at (left, top). Unlike the shared
+// mismatch(), the reference's transparent and half-covered pixels are left out: a widget moved to
+// an edge may sit over a panel or bar, so no one ground colour shows through its corners.
 double mismatch(const DecodedImage& screen, const DecodedImage& reference, int left, int top) {
     std::size_t differing = 0;
     for (int y = 0; y < reference.height; ++y) {
@@ -105,12 +52,8 @@ double mismatch(const DecodedImage& screen, const DecodedImage& reference, int l
             if ((top >> 24) != 0xFF) {
                 continue; // the rounded corners' edge: what shows through depends on the ground
             }
-            const std::uint32_t b = over(top, a);
-            for (int shift : {0, 8, 16}) {
-                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kChannelTolerance) {
-                    ++differing;
-                    break;
-                }
+            if (!near(a, over(top, a))) {
+                ++differing;
             }
         }
     }
@@ -124,17 +67,7 @@ public:
 
     // `tessaro-widgets render` of the widget at `scale` pixels a point.
     DecodedImage reference(const std::string& kind, const std::string& family, int scale) {
-        const fs::path file =
-            session.home() / ("reference-" + kind + family + std::to_string(scale) + ".png");
-        ChildProcess::Options options =
-            session.options("/dev/null", (session.home() / "render.log").string());
-        options.user.reset();
-        const int code = runToEnd({bin("tessaro-widgets"), "render", kind, family, "-o", file.string(),
-                                   "--scale", std::to_string(scale), "--now", kNow},
-                                  options);
-        EXPECT_EQ(code, 0) << readAll(session.home() / "render.log");
-        auto image = render::testing::readPng(file.string());
-        return image ? *image : DecodedImage{};
+        return renderReference(session, kind, family, scale);
     }
 
     ChildProcess::Options options(const std::map<std::string, std::string>& environment = {},
@@ -148,11 +81,14 @@ public:
     }
 
     void startHost(const std::map<std::string, std::string>& environment = {}) {
-        host = std::make_unique<ChildProcess>(std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
-                                              options(environment, "/dev/null", hostLog().string()));
+        ChildProcess::Options options = hostOptions(session);
+        for (const auto& [name, value] : environment) {
+            options.environment[name] = value;
+        }
+        host = startDesktopHost({"--now", kNow}, options);
     }
 
-    fs::path hostLog() const { return session.home() / "host.err"; }
+    fs::path hostLog() const { return hostLogFile(session); }
 
     // Runs a program in the session to its end: its exit code; what it wrote on stderr in `err`.
     int run(const std::vector<std::string>& argv, const std::map<std::string, std::string>& environment = {},
@@ -163,17 +99,6 @@ public:
             *err = readAll(errFile);
         }
         return code;
-    }
-
-    bool waitUntil(const std::function<bool()>& check, std::chrono::seconds patience = kPatience) {
-        const auto deadline = std::chrono::steady_clock::now() + patience;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (check()) {
-                return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        }
-        return check();
     }
 
     // Whether the screen shows the whole `reference` with its top-left corner at (x, y) in points of
@@ -194,7 +119,7 @@ public:
             ADD_FAILURE() << "at (" << x << ", " << y << ") the screen differs from the reference in "
                           << last * 100 << " % of the widget's pixels\n"
                           << readAll(hostLog());
-            dumpScreen(lastScreen);
+            keepPicture(lastScreen, kFailuresFolder);
         }
         return seen;
     }
@@ -207,27 +132,8 @@ public:
     }
 
     nlohmann::json savedOnceIt(const std::function<bool(const nlohmann::json&)>& check) {
-        nlohmann::json last;
-        waitUntil([&] {
-            last = nlohmann::json::parse(readAll(session.placementsFile()), nullptr, false);
-            return last.is_object() && check(last);
-        });
-        return last;
-    }
-
-    void dumpScreen(DecodedImage screen) {
-        if (screen.pixels.empty()) {
-            return;
-        }
-        const fs::path folder = fs::path(TESSARO_BIN_DIR) / "desktop-failures";
-        fs::create_directories(folder);
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '-');
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(screen.pixels.data()), CAIRO_FORMAT_ARGB32, screen.width,
-            screen.height, screen.width * 4);
-        cairo_surface_write_to_png(surface, (folder / (name + ".png")).c_str());
-        cairo_surface_destroy(surface);
+        return placementsOnce(session,
+                              [&](const nlohmann::json& file) { return file.is_object() && check(file); });
     }
 
     DisplaySession session;
@@ -318,7 +224,7 @@ void x11Scale2(PlacementFixture& f) {
 void x11UnderTopPanel(PlacementFixture& f) {
     constexpr int kPanel = 48;
     X11Panel panel(f.options().environment["DISPLAY"], kPanel);
-    ASSERT_TRUE(f.waitUntil([&] { return panel.workAreaTop() == kPanel; })) << panel.workAreaTop();
+    ASSERT_TRUE(waitUntil([&] { return panel.workAreaTop() == kPanel; })) << panel.workAreaTop();
     f.session.write(f.session.placementsFile(),
                     placements({{"TessaroTotal", "systemSmall", "screen", 300, 0}}));
     f.startHost();
@@ -381,13 +287,13 @@ void waylandUnderTopBar(PlacementFixture& f) {
     }
     ASSERT_EQ(f.session.swaymsg("reload"), 0);
     DecodedImage last;
-    const bool barShown = f.waitUntil([&] {
+    const bool barShown = waitUntil([&] {
         const auto screen = f.session.screenshot();
         last = screen.value_or(DecodedImage{});
         return screen && screen->at(1900, kBar - 2) == 0xFFFF0000u;
     });
     if (!barShown) {
-        f.dumpScreen(last);
+        keepPicture(last, kFailuresFolder);
     }
     ASSERT_TRUE(barShown) << "swaybar did not show: " << readAll(f.session.home() / "server.log");
     f.session.write(f.session.placementsFile(),
@@ -440,7 +346,7 @@ void readOnlyConfigFolder(PlacementFixture& f) {
         std::string err;
         EXPECT_EQ(f.run({bin("tessaro-desktop"), "--add", "TessaroSources", family}, {}, &err), 0) << err;
     }
-    ASSERT_TRUE(f.waitUntil([&] { return readAll(f.hostLog()).find("not saved") != std::string::npos; }));
+    ASSERT_TRUE(waitUntil([&] { return readAll(f.hostLog()).find("not saved") != std::string::npos; }));
     const auto [code, saved] = f.stop();
     EXPECT_EQ(code, 1);
     const std::string log = readAll(f.hostLog());
@@ -542,7 +448,7 @@ void beyondTheMostShown(PlacementFixture& f) {
                  f.options({}, out.string()));
         return occurrences(readAll(out), "'TessaroTotal'");
     };
-    EXPECT_TRUE(f.waitUntil([&] { return shown() == 64; }, std::chrono::seconds(120))) << shown();
+    EXPECT_TRUE(waitUntil([&] { return shown() == 64; }, std::chrono::seconds(120))) << shown();
     const std::string log = readAll(f.hostLog());
     EXPECT_EQ(occurrences(log, "beyond the first 64"), 1U) << log;
     const auto [code, saved] = f.stop();

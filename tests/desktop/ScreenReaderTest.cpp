@@ -4,6 +4,7 @@
 // accessible objects as a screen reader sees them.
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
+#include "tests/desktop/ScreenTesting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,7 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 namespace tessaro::desktop_testing {
 namespace {
@@ -23,24 +23,19 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Generous: how long a busy machine may take to start the host and its buses. Nothing is measured.
-constexpr auto kPatience = std::chrono::seconds(40);
+// Longer than the other screen tests' patience: the host and the accessibility bus both start here.
+// Nothing is measured against it.
+constexpr std::chrono::seconds kBusPatience{40};
 
-// 1 hr, 4 min 20 s after the file's update; the clock is fixed, so every text is known.
-const std::string kNow = "2026-10-15T10:34:20.000Z";
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string placements(const std::vector<std::pair<std::string, std::string>>& widgets) {
-    json list = json::array();
+// Widgets one under another at the primary monitor's left edge, 360 points apart.
+std::string column(const std::vector<std::pair<std::string, std::string>>& widgets) {
+    std::vector<Placed> list;
     int y = 20;
     for (const auto& [kind, family] : widgets) {
-        list.push_back({{"kind", kind}, {"family", family}, {"monitor", ""}, {"x", 20}, {"y", y}});
+        list.push_back({kind, family, "", 20, y});
         y += 360;
     }
-    return json{{"widgets", list}}.dump();
+    return placements(list);
 }
 
 bool has(const json& accessible, const std::string& state) {
@@ -54,32 +49,32 @@ public:
     ReadableHost() : session(Display::x11, 1) {}
 
     void start(const std::map<std::string, std::string>& environment, std::vector<std::string> arguments) {
-        ChildProcess::Options options = session.readableOptions((session.home() / "host.out").string(),
-                                                                (session.home() / "host.err").string());
+        // Not hostOptions(): the toolkit's accessibility bridge must stay on.
+        ChildProcess::Options options =
+            session.readableOptions((session.home() / "host.out").string(), hostLogFile(session).string());
         for (const auto& [name, value] : environment) {
             options.environment[name] = value;
         }
-        arguments.insert(arguments.begin(), bin("tessaro-desktop"));
-        host = std::make_unique<ChildProcess>(arguments, options);
+        host = startDesktopHost(std::move(arguments), options);
     }
 
     // The host's accessible objects, once `wanted` holds of them or patience runs out (then the last
     // list read, empty when the host never appeared on the bus).
     json readUntil(const std::function<bool(const json&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         json last = json::array();
-        while (std::chrono::steady_clock::now() < deadline) {
-            const DisplaySession::Output output = session.capture(
-                {"/usr/bin/python3", std::string(TESSARO_SOURCE_DIR) + "/tests/desktop/read-accessibles.py",
-                 std::to_string(host->pid())});
-            if (output.code == 0) {
-                last = json::parse(output.text, nullptr, false);
-                if (!last.is_discarded() && wanted(last)) {
-                    return last;
+        waitUntil(
+            [&] {
+                const DisplaySession::Output output =
+                    session.capture({"/usr/bin/python3",
+                                     std::string(TESSARO_SOURCE_DIR) + "/tests/desktop/read-accessibles.py",
+                                     std::to_string(host->pid())});
+                if (output.code != 0) {
+                    return false;
                 }
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        }
+                last = json::parse(output.text, nullptr, false);
+                return !last.is_discarded() && wanted(last);
+            },
+            kBusPatience);
         return last;
     }
 
@@ -156,9 +151,9 @@ TEST_P(ScreenReader, WidgetWindowsReadTheirEntry) {
     const WidgetCase& c = GetParam();
     ReadableHost reader;
     ASSERT_EQ(reader.session.problem(), "");
-    reader.session.write(reader.session.placementsFile(), placements({{"TessaroTotal", "systemSmall"},
-                                                                      {"TessaroCategories", "systemMedium"},
-                                                                      {"TessaroSources", "systemLarge"}}));
+    reader.session.write(reader.session.placementsFile(), column({{"TessaroTotal", "systemSmall"},
+                                                                  {"TessaroCategories", "systemMedium"},
+                                                                  {"TessaroSources", "systemLarge"}}));
     if (c.file) {
         reader.session.write(reader.session.containerFile(), *c.file);
     }
@@ -232,7 +227,7 @@ std::string utcAgo(int seconds, const char* format = "%Y-%m-%dT%H:%M:%S.000Z") {
 TEST(ScreenReaderChatter, CountingSecondsTellsTheReaderNothing) {
     ReadableHost reader;
     ASSERT_EQ(reader.session.problem(), "");
-    reader.session.write(reader.session.placementsFile(), placements({{"TessaroSources", "systemLarge"}}));
+    reader.session.write(reader.session.placementsFile(), column({{"TessaroSources", "systemLarge"}}));
     nlohmann::ordered_json file = testing_support::fullDocument();
     file["updatedAt"] = utcAgo(3);
     file["month"] = utcAgo(3, "%Y-%m");

@@ -5,17 +5,14 @@
 #include "tests/data/SnapshotDocuments.h"
 #include "tests/desktop/DisplaySession.h"
 #include "tests/desktop/ScreenMatch.h"
+#include "tests/desktop/ScreenTesting.h"
 
 #include <algorithm>
-#include <cctype>
-#include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
 namespace tessaro::desktop_testing {
 namespace {
@@ -23,23 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using render::testing::DecodedImage;
 
-constexpr double kShareTolerance = 0.002;
-// Generous: how long a busy machine may take to show something. Nothing is measured against it.
-constexpr auto kPatience = std::chrono::seconds(20);
-const std::string kNow = "2026-10-15T10:34:20.000Z";
 // The desktop shell's window: a colour of its own, so the screen shows whether it covers something.
 constexpr std::uint32_t kDesktopWindowColour = 0x2e5e3e;
-
-std::string bin(const std::string& program) {
-    return std::string(TESSARO_BIN_DIR) + "/" + program;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::string hex(std::uint32_t rgb) {
     char text[8];
@@ -47,7 +29,8 @@ std::string hex(std::uint32_t rgb) {
     return text;
 }
 
-struct Placed {
+// A widget with its size, for the cases that click on it or look past its edges.
+struct LayerWidget {
     std::string kind;
     std::string family; // as `render` names it
     int x;
@@ -56,64 +39,36 @@ struct Placed {
     int height;
 };
 
-const Placed kSmallTotal{"TessaroTotal", "small", 40, 40, 170, 170};
-const Placed kLargeSources{"TessaroSources", "large", 300, 40, 364, 382};
-
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
+const LayerWidget kSmallTotal{"TessaroTotal", "small", 40, 40, 170, 170};
+const LayerWidget kLargeSources{"TessaroSources", "large", 300, 40, 364, 382};
 
 class LayerFixture {
 public:
     explicit LayerFixture(int scale) : session(Display::x11, scale, true) {}
 
-    void place(const std::vector<Placed>& widgets) {
-        nlohmann::json list = nlohmann::json::array();
-        for (const Placed& each : widgets) {
-            std::string family = "system" + each.family;
-            family[6] = char(std::toupper(family[6]));
-            list.push_back({{"kind", each.kind},
-                            {"family", family},
-                            {"monitor", "screen"},
-                            {"x", each.x},
-                            {"y", each.y}});
+    void place(const std::vector<LayerWidget>& widgets) {
+        std::vector<Placed> list;
+        for (const LayerWidget& each : widgets) {
+            list.push_back({each.kind, systemFamily(each.family), "screen", each.x, each.y});
         }
-        session.write(session.placementsFile(), nlohmann::json{{"widgets", list}}.dump());
+        // Qualified: the fixture's own placements() reads the file back.
+        session.write(session.placementsFile(), desktop_testing::placements(list));
         placed = widgets;
     }
 
-    void startHost() {
-        host = std::make_unique<ChildProcess>(
-            std::vector<std::string>{bin("tessaro-desktop"), "--now", kNow},
-            session.options((session.home() / "host.out").string(), hostLog().string()));
-    }
+    void startHost() { host = startDesktopHost({"--now", kNow}, hostOptions(session)); }
 
-    fs::path hostLog() const { return session.home() / "host.err"; }
+    fs::path hostLog() const { return hostLogFile(session); }
 
-    DecodedImage reference(const Placed& widget) {
-        const fs::path file = session.home() / ("reference-" + widget.kind + widget.family + ".png");
-        ChildProcess::Options options =
-            session.options("/dev/null", (session.home() / "render.log").string());
-        const int code = runToEnd({bin("tessaro-widgets"), "render", widget.kind, widget.family, "-o",
-                                   file.string(), "--scale", std::to_string(session.scale()), "--now", kNow},
-                                  options);
-        EXPECT_EQ(code, 0) << readAll(session.home() / "render.log");
-        auto image = render::testing::readPng(file.string());
-        return image ? *image : DecodedImage{};
+    DecodedImage reference(const LayerWidget& widget) {
+        return renderReference(session, widget.kind, widget.family, session.scale());
     }
 
     // Every placed widget on screen as `render` draws it, laid over the ground the screen shows in its
     // last corner (where no widget is).
     bool showsEveryWidget() {
         bool all = true;
-        for (const Placed& widget : placed) {
+        for (const LayerWidget& widget : placed) {
             const DecodedImage picture = reference(widget);
             const int s = session.scale();
             double last = 1;
@@ -122,8 +77,7 @@ public:
                 if (!screen) {
                     return false;
                 }
-                last = mismatch(*screen, picture, widget.x * s, widget.y * s,
-                                screen->at(screen->width - 1, screen->height - 1));
+                last = mismatch(*screen, picture, widget.x * s, widget.y * s, desktopGround(*screen));
                 return last <= kShareTolerance;
             });
             if (!seen) {
@@ -193,7 +147,7 @@ public:
     DisplaySession session;
     std::unique_ptr<ChildProcess> host;
     std::vector<std::unique_ptr<ChildProcess>> testWindows;
-    std::vector<Placed> placed;
+    std::vector<LayerWidget> placed;
 };
 
 std::string at(int value, int scale) {
@@ -204,7 +158,7 @@ std::string at(int value, int scale) {
 // rounding), show `colour`: what is below, not black.
 void expectCornersShow(LayerFixture& f, const DecodedImage& screen, std::uint32_t colour) {
     const int s = f.session.scale();
-    for (const Placed& widget : f.placed) {
+    for (const LayerWidget& widget : f.placed) {
         const int left = widget.x * s;
         const int top = widget.y * s;
         const int right = (widget.x + widget.width) * s - 1;
@@ -228,7 +182,7 @@ void expectCornersShow(LayerFixture& f, const DecodedImage& screen, std::uint32_
 // left translucent they would show darkened.
 void expectOpaqueEdges(LayerFixture& f, const DecodedImage& screen, const DecodedImage& reference) {
     const int s = f.session.scale();
-    const Placed& w = f.placed.front();
+    const LayerWidget& w = f.placed.front();
     int edges = 0;
     for (int y = 0; y < 20 * s; ++y) {
         for (int x = 0; x < 20 * s; ++x) {
@@ -296,7 +250,7 @@ std::string press(int x, int y) {
 // middle and its bottom-right corner.
 void expectCornerClicksReachTheDesktopWindow(LayerFixture& f, const fs::path& out) {
     const int s = f.session.scale();
-    const Placed& w = f.placed.front();
+    const LayerWidget& w = f.placed.front();
     const int left = w.x * s;
     const int top = w.y * s;
     const int right = (w.x + w.width) * s - 1;
@@ -349,7 +303,7 @@ std::pair<int, int> faintEdgePixelsShown(LayerFixture& f, const DecodedImage& re
         return {-1, -1};
     }
     const int s = f.session.scale();
-    const Placed& w = f.placed.front();
+    const LayerWidget& w = f.placed.front();
     int shown = 0;
     int faint = 0;
     for (int y = 0; y < 20 * s; ++y) {
@@ -416,7 +370,7 @@ void focusStaysWithTheActiveWindow(LayerFixture& f) {
     ASSERT_TRUE(waitUntil([&] { return f.activeWindow() == normal; })) << readAll(out);
 
     const int s = f.session.scale();
-    const Placed& w = kSmallTotal;
+    const LayerWidget& w = kSmallTotal;
     const std::string x = at(w.x + 80, s);
     const std::string y = at(w.y + 80, s);
     EXPECT_EQ(f.xdotool({"mousemove", x, y, "click", "1"}), 0);
