@@ -12,47 +12,37 @@ protected:
     void TearDown() override { unsetenv("LC_ALL"); }
 };
 
-TEST_F(ElapsedTime, TwoLargestAdjacentUnits) {
+// Seconds precision names the two largest adjacent units; minutes precision (what a screen reader is
+// told) never counts seconds.
+TEST_F(ElapsedTime, TwoLargestAdjacentUnitsAtEachPrecision) {
     const Date start = Date::fromMillisecondsSince1970(1'760'520'600'000);
+    constexpr auto seconds = ElapsedPrecision::seconds;
+    constexpr auto minutes = ElapsedPrecision::minutes;
     struct Case {
         const char* name;
+        ElapsedPrecision precision;
         double seconds;
         const char* expected;
     };
     const Case cases[] = {
-        {"nothing", 0, "0 sec"},
-        {"below a second", 0.9, "0 sec"},
-        {"seconds", 42, "42 sec"},
-        {"minutes and seconds", 5 * 60 + 3, "5 min, 3 sec"},
-        {"whole hours", 2 * 3600, "2 hr"},
-        {"hours and minutes", 2 * 3600 + 5 * 60 + 59, "2 hr, 5 min"},
-        {"hours skip seconds", 3600 + 7, "1 hr"},
-        {"days and hours", 3 * 86400 + 4 * 3600 + 60, "3 days, 4 hr"},
-        {"future counts the same", -(5 * 60 + 3), "5 min, 3 sec"},
+        {"nothing", seconds, 0, "0 sec"},
+        {"below a second", seconds, 0.9, "0 sec"},
+        {"seconds", seconds, 42, "42 sec"},
+        {"minutes and seconds", seconds, 5 * 60 + 3, "5 min, 3 sec"},
+        {"whole hours", seconds, 2 * 3600, "2 hr"},
+        {"hours and minutes", seconds, 2 * 3600 + 5 * 60 + 59, "2 hr, 5 min"},
+        {"hours skip seconds", seconds, 3600 + 7, "1 hr"},
+        {"days and hours", seconds, 3 * 86400 + 4 * 3600 + 60, "3 days, 4 hr"},
+        {"future counts the same", seconds, -(5 * 60 + 3), "5 min, 3 sec"},
+        {"minutes: nothing", minutes, 0, "0 min"},
+        {"minutes: under a minute", minutes, 59.9, "0 min"},
+        {"minutes: minutes and seconds", minutes, 5 * 60 + 3, "5 min"},
+        {"minutes: hours and minutes", minutes, 2 * 3600 + 5 * 60 + 59, "2 hr, 5 min"},
+        {"minutes: days and hours", minutes, 3 * 86400 + 4 * 3600 + 60, "3 days, 4 hr"},
+        {"minutes: future counts the same", minutes, -(5 * 60 + 3), "5 min"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(c.seconds)), c.expected) << c.name;
-    }
-}
-
-TEST_F(ElapsedTime, MinutesPrecisionNeverCountsSeconds) {
-    const Date start = Date::fromMillisecondsSince1970(1'760'520'600'000);
-    struct Case {
-        const char* name;
-        double seconds;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"nothing", 0, "0 min"},
-        {"under a minute", 59.9, "0 min"},
-        {"minutes and seconds", 5 * 60 + 3, "5 min"},
-        {"hours and minutes", 2 * 3600 + 5 * 60 + 59, "2 hr, 5 min"},
-        {"days and hours", 3 * 86400 + 4 * 3600 + 60, "3 days, 4 hr"},
-        {"future counts the same", -(5 * 60 + 3), "5 min"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(c.seconds), ElapsedPrecision::minutes),
-                  c.expected)
+        EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(c.seconds), c.precision), c.expected)
             << c.name;
     }
 }
