@@ -14,9 +14,11 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
   fuzzers=(decoder pipeline)
 fi
 
-# Clang 14 cannot compile the ranges code against GCC 12's library; clang-16 can.
+# Clang 14 cannot compile the ranges code against GCC 12's library; clang-16 can. Line tables (-g1) are
+# enough for a finding's stack trace.
 CC=clang-16 CXX=clang++-16 TESSARO_BUILD_TARGETS=fuzzers bash scripts/build.sh build-fuzz \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_FUZZ=ON -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_BENCHMARKS=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTESSARO_FUZZ=ON \
+  -DTESSARO_BUILD_TESTS=OFF -DTESSARO_BUILD_BENCHMARKS=OFF
 
 status=0
 for fuzzer in "${fuzzers[@]}"; do

@@ -43,7 +43,10 @@ stage "build: the test suite and the display tests"
 if [ "${TESSARO_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Only the test executables and what they run: the desktop host's window code has no test here (its
   # display tests do not run under the sanitizers); the install layout is checked in build.
-  asan=(-DCMAKE_BUILD_TYPE=Debug -DTESSARO_SANITIZE=ON -DTESSARO_BUILD_BENCHMARKS=OFF -DTESSARO_BUILD_MAN_PAGES=OFF)
+  # Line tables (-g1) are all a sanitizer's report needs to name files and lines; full debug information
+  # took a quarter of this tree's compile time.
+  asan=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DTESSARO_SANITIZE=ON -DTESSARO_BUILD_BENCHMARKS=OFF
+    -DTESSARO_BUILD_MAN_PAGES=OFF)
   TESSARO_CONFIGURE_ONLY=1 bash scripts/build.sh build-asan "${asan[@]}"
   asan_targets=$(ninja -C build-asan -t targets all | sed -e '/^cmake_/d' -n -e 's/^\([A-Za-z0-9_]*_tests\): phony$/\1/p')
   TESSARO_BUILD_TARGETS="tessaro-widgets catalogues $asan_targets" bash scripts/build.sh build-asan "${asan[@]}"

@@ -4,10 +4,12 @@
 # only the render tests, the data tests and the program: GCC 12's ThreadSanitizer runtime crashes at
 # start on this machine's kernel. It is also CI's clang tree: warnings are errors here, so the program
 # and the decoder's tests must compile cleanly with clang-16, and the data tests must pass built by it.
+# Line tables (-g1) are enough for a report's stack traces.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CC=clang-16 CXX=clang++-16 TESSARO_BUILD_TARGETS="render_tests data_tests tessaro-widgets" bash scripts/build.sh \
-  build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_TSAN=ON -DTESSARO_BUILD_BENCHMARKS=OFF
+  build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DTESSARO_TSAN=ON \
+  -DTESSARO_BUILD_BENCHMARKS=OFF
 
 # Races reported inside glib, fontconfig and HarfBuzz only: see scripts/tsan.supp. Any other report
 # fails the test, or makes the program exit 66.

@@ -123,6 +123,39 @@ TEST(FreeSpot, NeverOverlapsAPlacedWidget) {
     EXPECT_LT(spot.y, 800);
 }
 
+TEST(FreeSpot, AGrownWidgetMovesOnlyOffAWidgetItNowCovers) {
+    // A small widget at (24, 24) grown to medium, with its neighbour 194 points to the right.
+    const swiftui::Rect small{24, 24, 170, 170};
+    const swiftui::Rect medium{24, 24, 364, 170};
+    const swiftui::Rect neighbour{218, 24, 170, 170};
+    struct Case {
+        const char* name;
+        swiftui::Rect before, after;
+        std::vector<swiftui::Rect> taken;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"alone", small, medium, {}, false},
+        {"room beside it", small, medium, {{600, 24, 170, 170}}, false},
+        {"grows over its neighbour", small, medium, {neighbour}, true},
+        {"stacked on purpose before", {200, 24, 170, 170}, {200, 24, 364, 170}, {neighbour}, false},
+        {"shrinks", medium, small, {neighbour}, false},
+    };
+    for (const Case& each : cases) {
+        const std::optional<swiftui::Point> spot =
+            spotAfterResize(each.before, each.after, {1280, 800}, each.taken);
+        EXPECT_EQ(spot.has_value(), each.moves) << each.name;
+        if (spot) {
+            const swiftui::Rect placed{spot->x, spot->y, each.after.width, each.after.height};
+            for (const swiftui::Rect& other : each.taken) {
+                const bool apart = placed.maxX() <= other.x || other.maxX() <= placed.x ||
+                                   placed.maxY() <= other.y || other.maxY() <= placed.y;
+                EXPECT_TRUE(apart) << each.name << ": at " << spot->x << "," << spot->y;
+            }
+        }
+    }
+}
+
 TEST(DesktopFileId, AcceptsOnlyPlainDesktopFileNames) {
     EXPECT_TRUE(isDesktopFileId("tessaro.desktop"));
     EXPECT_TRUE(isDesktopFileId("org.example.Tessaro_App-2.desktop"));

@@ -61,6 +61,18 @@ Box drawn(const DecodedImage& screen) {
     return boxOf(screen, [&](int x, int y) { return !near(screen.at(x, y), ground); });
 }
 
+Box unite(const Box& a, const Box& b) {
+    if (a.empty() || b.empty()) {
+        return a.empty() ? b : a;
+    }
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+bool apart(const Box& a, const Box& b) {
+    return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+}
+
 Box changed(const DecodedImage& before, const DecodedImage& after) {
     return boxOf(after, [&](int x, int y) { return !near(before.at(x, y), after.at(x, y)); });
 }
@@ -80,7 +92,7 @@ class MenuFixture {
 public:
     explicit MenuFixture(Display display) : session(display, 1, true) {}
 
-    // The host with one small Total placed, once the screen shows it.
+    // The host with one small Total placed (and the neighbour, when there is one), once the screen shows it.
     void start() {
         ASSERT_EQ(session.problem(), "");
         session.write(session.containerFile(), testing_support::fullDocument().dump());
@@ -90,7 +102,15 @@ public:
                                     {"monitor", monitor},
                                     {"x", kLeft},
                                     {"y", kTop}};
-        session.write(session.placementsFile(), nlohmann::json{{"widgets", {widget}}}.dump());
+        nlohmann::json widgets = nlohmann::json::array({widget});
+        if (neighbour) {
+            widgets.push_back({{"kind", "TessaroTotal"},
+                               {"family", "systemSmall"},
+                               {"monitor", monitor},
+                               {"x", neighbour->left},
+                               {"y", neighbour->top}});
+        }
+        session.write(session.placementsFile(), nlohmann::json{{"widgets", widgets}}.dump());
         if (session.display() == Display::wayland) {
             // Headless sway has no pointer device; without one it offers its clients no pointer.
             const fs::path ready = session.home() / "pointer.out";
@@ -102,7 +122,8 @@ public:
             moveTo(1700, 100); // where the pointer is, so the pictures leave it out
         }
         host = startDesktopHost({"--now", kNow}, hostOptions(session));
-        if (!screenShows([](const DecodedImage& screen) { return drawn(screen) == kSmallWidget; })) {
+        const Box placed = neighbour ? unite(kSmallWidget, *neighbour) : kSmallWidget;
+        if (!screenShows([&](const DecodedImage& screen) { return drawn(screen) == placed; })) {
             dumpScreen();
             FAIL() << "the widget did not show: " << drawn(last) << " drawn\n" << readAll(hostLog());
         }
@@ -213,15 +234,25 @@ public:
         return closed;
     }
 
-    std::string savedFamily() {
+    // The first widget as saved: its size, and the box it takes on the screen.
+    std::string savedFamily() { return saved().first; }
+    std::pair<std::string, Box> saved() {
         const nlohmann::json file = nlohmann::json::parse(readAll(session.placementsFile()), nullptr, false);
-        return file.is_object() && file["widgets"].size() == 1 ? file["widgets"][0].value("family", "") : "";
+        if (!file.is_object() || !file["widgets"].is_array() || file["widgets"].empty()) {
+            return {};
+        }
+        const nlohmann::json& widget = file["widgets"][0];
+        const int x = widget.value("x", 0);
+        const int y = widget.value("y", 0);
+        const std::string family = widget.value("family", "");
+        return {family, {x, y, x + (family == "systemMedium" ? kMediumWidth : kSmall), y + kSmall}};
     }
 
     // The screen of a failed case, as PNG, beside the tests: <build>/bin/desktop-failures/.
     void dumpScreen() { keepPicture(last, kFailuresFolder); }
 
     DisplaySession session;
+    std::optional<Box> neighbour; // a second small Total, placed before the host starts
     std::unique_ptr<ChildProcess> pointer;
     std::unique_ptr<ChildProcess> host;
     std::optional<std::pair<int, int>> cursor; // Wayland: where the pointer was put last
@@ -259,6 +290,7 @@ struct MenuCase {
     const char* name;
     Display display;
     std::function<void(MenuFixture&)> run;
+    bool neighbour = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const MenuCase& menuCase) {
@@ -269,6 +301,10 @@ class MenuInput : public ::testing::TestWithParam<MenuCase> {};
 
 TEST_P(MenuInput, WorksAsAPersonUsesIt) {
     MenuFixture fixture(GetParam().display);
+    if (GetParam().neighbour) {
+        // Right of the widget, as close as the gallery would place two: a medium size reaches over it.
+        fixture.neighbour = Box{kLeft + kSmall + 24, kTop, kLeft + 2 * kSmall + 24, kTop + kSmall};
+    }
     fixture.start();
     if (!::testing::Test::HasFatalFailure()) {
         GetParam().run(fixture);
@@ -299,6 +335,26 @@ void chooseMediumWithTheKeys(MenuFixture& f) {
     f.keys({"Down", "Down", "Return"}); // the first item, the second, chosen
     EXPECT_TRUE(f.menuClosed(kMediumWidget));
     EXPECT_TRUE(waitUntil([&] { return f.savedFamily() == "systemMedium"; })) << f.savedFamily();
+}
+
+// Grown over its neighbour, the widget moves to a free spot: both stay whole on the screen, and the place
+// saved is where the widget shows.
+void growsOffItsNeighbour(MenuFixture& f) {
+    const Box menu = f.openMenu();
+    ASSERT_FALSE(menu.empty());
+    const int x = menu.left + menu.width() / 2;
+    f.moveTo(x, rowMiddle(menu, Row::medium));
+    f.click(x, rowMiddle(menu, Row::medium), 1);
+    std::pair<std::string, Box> saved;
+    EXPECT_TRUE(waitUntil([&] {
+        saved = f.saved();
+        return saved.first == "systemMedium" && apart(saved.second, *f.neighbour);
+    })) << readAll(f.session.placementsFile());
+    EXPECT_TRUE(f.screenShows([&](const DecodedImage& screen) {
+        return drawn(screen) == unite(saved.second, *f.neighbour) &&
+               changed(f.desktop, screen) == unite(saved.second, kSmallWidget);
+    })) << "drawn "
+        << drawn(f.last) << ", saved " << saved.second;
 }
 
 void removeWithTheKeys(MenuFixture& f) {
@@ -378,9 +434,11 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"X11ClickElsewhereCloses", Display::x11, clickElsewhereCloses},
         MenuCase{"X11AnotherWindowTakesTheKeyboard", Display::x11, anotherWindowTakesTheKeyboard},
         MenuCase{"X11MenuGoesWithItsWidget", Display::x11, menuGoesWithItsWidget},
+        MenuCase{"X11GrowsOffItsNeighbour", Display::x11, growsOffItsNeighbour, true},
         MenuCase{"WaylandChooseMediumWithThePointer", Display::wayland, chooseMediumWithThePointer},
         MenuCase{"WaylandClickElsewhereCloses", Display::wayland, clickElsewhereCloses},
-        MenuCase{"WaylandMenuGoesWithItsWidget", Display::wayland, menuGoesWithItsWidget}),
+        MenuCase{"WaylandMenuGoesWithItsWidget", Display::wayland, menuGoesWithItsWidget},
+        MenuCase{"WaylandGrowsOffItsNeighbour", Display::wayland, growsOffItsNeighbour, true}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
 } // namespace

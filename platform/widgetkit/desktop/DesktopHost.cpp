@@ -9,11 +9,13 @@
 #include "platform/widgetkit/desktop/FamilyLabel.h"
 #include "platform/widgetkit/desktop/FreeSpot.h"
 #include "platform/widgetkit/desktop/GalleryWindow.h"
+#include "platform/widgetkit/desktop/KeepInside.h"
 #include "platform/widgetkit/desktop/MonitorName.h"
 #include "platform/widgetkit/desktop/PlacementsFile.h"
 #include "platform/widgetkit/host/WatchSchedule.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gio/gdesktopappinfo.h>
 #include <iostream>
 
@@ -171,16 +173,9 @@ bool DesktopHost::add(const std::string& kind, const std::string& familyText, st
     }
     const ScreenBox area = monitor != nullptr ? workArea(monitor) : ScreenBox{0, 0, 1024, 768};
     const MonitorIdentity identity = monitorIdentity(monitor);
-    std::vector<swiftui::Rect> taken;
-    for (const auto& window : windows_) {
-        const DesktopPlacement& other = window->placement();
-        if (monitorFor(other) == monitor) {
-            const swiftui::Size size = WidgetMetrics::size(other.family);
-            taken.push_back({double(other.x - area.x), double(other.y - area.y), size.width, size.height});
-        }
-    }
     const swiftui::Point spot =
-        freeSpot(WidgetMetrics::size(*family), {double(area.width), double(area.height)}, taken);
+        freeSpot(WidgetMetrics::size(*family), {double(area.width), double(area.height)},
+                 takenOn(monitor, area, nullptr));
     addWindow({.kind = kind,
                .family = *family,
                .monitor = identity.connector,
@@ -198,9 +193,42 @@ void DesktopHost::resize(std::size_t index, WidgetFamily family) {
         !timelines_.at(windows_[index]->placement().kind).widget().supports(family)) {
         return;
     }
-    windows_[index]->setFamily(family);
+    WidgetWindow& window = *windows_[index];
+    const swiftui::Size before = WidgetMetrics::size(window.placement().family);
+    window.setFamily(family);
     save();
+    // Grown over a neighbour, it takes the spot a new widget of its size would get; that place is saved
+    // once the window is there.
+    bool own = false;
+    GdkMonitor* monitor = monitorFor(window.placement(), &own);
+    if (monitor != nullptr && own) {
+        const ScreenBox area = workArea(monitor);
+        const DesktopPlacement& placement = window.placement();
+        const swiftui::Size after = WidgetMetrics::size(family);
+        const ScreenBox kept = keepInside(
+            {placement.x, placement.y, int(std::ceil(after.width)), int(std::ceil(after.height))}, area);
+        const std::optional<swiftui::Point> spot = spotAfterResize(
+            {double(placement.x - area.x), double(placement.y - area.y), before.width, before.height},
+            {double(kept.x - area.x), double(kept.y - area.y), after.width, after.height},
+            {double(area.width), double(area.height)}, takenOn(monitor, area, &window));
+        if (spot) {
+            window.moveTo(area.x + int(spot->x), area.y + int(spot->y));
+        }
+    }
     update();
+}
+
+std::vector<swiftui::Rect> DesktopHost::takenOn(GdkMonitor* monitor, ScreenBox area,
+                                                const WidgetWindow* except) const {
+    std::vector<swiftui::Rect> taken;
+    for (const auto& window : windows_) {
+        const DesktopPlacement& other = window->placement();
+        if (window.get() != except && monitorFor(other) == monitor) {
+            const swiftui::Size size = WidgetMetrics::size(other.family);
+            taken.push_back({double(other.x - area.x), double(other.y - area.y), size.width, size.height});
+        }
+    }
+    return taken;
 }
 
 void DesktopHost::remove(std::size_t index) {

@@ -2,6 +2,7 @@
 
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/swiftui/CachingTextMeasurer.h"
+#include "platform/swiftui/Geometry.h"
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 #include "platform/widgetkit/desktop/SaveReport.h"
@@ -67,6 +68,8 @@ private:
     GdkMonitor* monitorFor(const DesktopPlacement& placement, bool* own = nullptr) const;
     // A monitor's work area from its top-left corner: panels and bars left out.
     ScreenBox workArea(GdkMonitor* monitor) const;
+    // The widgets shown on `monitor` but `except`, in the coordinates of its work area `area`.
+    std::vector<swiftui::Rect> takenOn(GdkMonitor* monitor, ScreenBox area, const WidgetWindow* except) const;
     void placeAll();
     void watchMonitor(GdkMonitor* monitor);
     void measureWorkAreas();

@@ -39,4 +39,14 @@ swiftui::Point freeSpot(swiftui::Size size, swiftui::Size area, const std::vecto
     return {offset, offset};
 }
 
+std::optional<swiftui::Point> spotAfterResize(swiftui::Rect before, swiftui::Rect after, swiftui::Size area,
+                                              const std::vector<swiftui::Rect>& taken) {
+    for (const swiftui::Rect& other : taken) {
+        if (overlaps(after, other) && !overlaps(before, other)) {
+            return freeSpot({after.width, after.height}, area, taken);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace widgetkit::desktop

@@ -317,6 +317,19 @@ void WidgetWindow::finishDrag() {
             placement_.monitorModel = identity.model;
         }
     }
+    settle();
+}
+
+void WidgetWindow::moveTo(int x, int y) {
+    if (backend_ == DesktopBackend::plain) {
+        return; // the compositor places it
+    }
+    placement_.x = x;
+    placement_.y = y;
+    settle();
+}
+
+void WidgetWindow::settle() {
     dropped_ = true;
     applyPosition();
     if (backend_ == DesktopBackend::layerShell) {

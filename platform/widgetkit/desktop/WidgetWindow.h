@@ -44,6 +44,9 @@ public:
     void showOn(GdkMonitor* monitor, ScreenBox area, bool ownMonitor);
     // Another size: the window takes it at once; the content follows with the next list.
     void setFamily(WidgetFamily family);
+    // Sends the window to (x, y) on its monitor (from the monitor's top-left corner, kept inside its work
+    // area); the placement takes the place once the window is there, and `moved` tells the host.
+    void moveTo(int x, int y);
     void show(swiftui::DisplayList list);
     // What screen readers are told: the widget's display name and the texts of `list` laid out at `now`.
     void describe(const std::string& name, const swiftui::DisplayList& list, foundation::Date now);
@@ -64,6 +67,8 @@ private:
     void applySize();
     void applyPosition();
     void finishDrag();
+    // Puts the window at the placement's position and waits for it to be there (then `moved`).
+    void settle();
     // X11: whether the window has reached where it was sent; then the placement takes it.
     void checkArrival();
     void arrived(int x, int y);
