@@ -28,6 +28,20 @@ const std::array<Unit, 4> kUnits{{
     {1, &icu::MeasureUnit::createSecond},
 }};
 
+// One unit of a text and how many of it: "5 min" is {2, 5}.
+struct Shown {
+    std::size_t unit = 0;
+    std::int64_t amount = 0;
+    bool operator==(const Shown&) const = default;
+};
+
+struct Remembered {
+    std::string locale;
+    std::array<Shown, 2> shown{};
+    std::size_t count = 0; // of `shown`; 0 for an empty slot, which no text matches
+    std::string text;
+};
+
 } // namespace
 
 std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
@@ -38,30 +52,48 @@ std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
 
     UErrorCode status = U_ZERO_ERROR;
     const std::int64_t smallest = precision == ElapsedPrecision::minutes ? 60 : 1;
-    std::vector<icu::Measure> measures;
-    for (const Unit& unit : kUnits) {
+    std::array<Shown, 2> shown{};
+    std::size_t count = 0;
+    for (std::size_t u = 0; u < kUnits.size(); ++u) {
+        const Unit& unit = kUnits[u];
         if (unit.seconds < smallest) {
             break;
         }
-        const std::int64_t count = remaining / unit.seconds;
+        const std::int64_t amount = remaining / unit.seconds;
         remaining %= unit.seconds;
-        if (count == 0 && !(measures.empty() && unit.seconds == smallest)) {
-            if (!measures.empty()) {
+        if (amount == 0 && !(count == 0 && unit.seconds == smallest)) {
+            if (count > 0) {
                 break; // only adjacent units: "2 hr" rather than "2 hr, 3 sec"
             }
             continue;
         }
-        measures.emplace_back(icu::Formattable(count), unit.create(status), status);
-        if (measures.size() == 2) {
+        shown[count++] = {u, amount};
+        if (count == shown.size()) {
             break;
         }
+    }
+
+    const std::string localeIdentifier = userLocaleIdentifier(LocaleCategory::messages);
+    // A live host asks for the same text several times a second (each widget's footer, when it next
+    // changes, what a screen reader is told) and for the next second's text a second early: each thread
+    // remembers the last few texts, so ICU formats about one a second.
+    thread_local std::array<Remembered, 8> remembered{};
+    thread_local std::size_t nextSlot = 0;
+    for (const Remembered& each : remembered) {
+        if (each.count == count && each.shown == shown && each.locale == localeIdentifier) {
+            return each.text;
+        }
+    }
+    std::vector<icu::Measure> measures;
+    for (std::size_t i = 0; i < count; ++i) {
+        measures.emplace_back(icu::Formattable(shown[i].amount), kUnits[shown[i].unit].create(status),
+                              status);
     }
 
     // Building the format loads the locale's unit data: a live host asks every second, so each thread
     // keeps the last one built, for as long as the language stays the same.
     thread_local std::string formatLocale;
     thread_local std::unique_ptr<icu::MeasureFormat> format;
-    const std::string localeIdentifier = userLocaleIdentifier(LocaleCategory::messages);
     if (!format || formatLocale != localeIdentifier) {
         UErrorCode made = U_ZERO_ERROR;
         auto built = std::make_unique<icu::MeasureFormat>(icu::Locale(localeIdentifier.c_str()),
@@ -78,7 +110,10 @@ std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
     if (U_FAILURE(status)) {
         return {};
     }
-    return utf8(text);
+    Remembered& slot = remembered[nextSlot];
+    nextSlot = (nextSlot + 1) % remembered.size();
+    slot = {localeIdentifier, shown, count, utf8(text)};
+    return slot.text;
 }
 
 } // namespace foundation

@@ -101,7 +101,7 @@ LayoutExtent lineExtent(std::string_view text, const swiftui::TextStyle& style) 
     if (extents.size() >= remembered) {
         extents.clear();
     }
-    const LayoutExtent extent = layoutExtent(makeLineLayout(text, style).get());
+    const LayoutExtent extent = layoutExtent(sharedLineLayout(text, style).get());
     extents.emplace(std::move(key), extent);
     return extent;
 }
