@@ -28,32 +28,22 @@ const std::array<Unit, 4> kUnits{{
     {1, &icu::MeasureUnit::createSecond},
 }};
 
-// One unit of a text and how many of it: "5 min" is {2, 5}.
-struct Shown {
-    std::size_t unit = 0;
-    std::int64_t amount = 0;
-    bool operator==(const Shown&) const = default;
-};
-
 struct Remembered {
     std::string locale;
-    std::array<Shown, 2> shown{};
-    std::size_t count = 0; // of `shown`; 0 for an empty slot, which no text matches
+    ElapsedParts parts; // no parts in an empty slot, which no text matches
     std::string text;
 };
 
 } // namespace
 
-std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
+ElapsedParts elapsedTimeParts(Date since, Date now, ElapsedPrecision precision) {
     // Whole seconds, truncated as a clock reads; the sign does not matter to "… ago".
     const double interval = std::fabs(now.timeIntervalSince(since));
     std::int64_t remaining =
         interval < 9.0e15 ? static_cast<std::int64_t>(interval) : std::int64_t{9'000'000'000'000'000};
 
-    UErrorCode status = U_ZERO_ERROR;
     const std::int64_t smallest = precision == ElapsedPrecision::minutes ? 60 : 1;
-    std::array<Shown, 2> shown{};
-    std::size_t count = 0;
+    ElapsedParts shown;
     for (std::size_t u = 0; u < kUnits.size(); ++u) {
         const Unit& unit = kUnits[u];
         if (unit.seconds < smallest) {
@@ -61,18 +51,22 @@ std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
         }
         const std::int64_t amount = remaining / unit.seconds;
         remaining %= unit.seconds;
-        if (amount == 0 && !(count == 0 && unit.seconds == smallest)) {
-            if (count > 0) {
+        if (amount == 0 && !(shown.count == 0 && unit.seconds == smallest)) {
+            if (shown.count > 0) {
                 break; // only adjacent units: "2 hr" rather than "2 hr, 3 sec"
             }
             continue;
         }
-        shown[count++] = {u, amount};
-        if (count == shown.size()) {
+        shown.parts[shown.count++] = {static_cast<int>(u), amount};
+        if (shown.count == shown.parts.size()) {
             break;
         }
     }
+    return shown;
+}
 
+std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
+    const ElapsedParts shown = elapsedTimeParts(since, now, precision);
     const std::string localeIdentifier = userLocaleIdentifier(LocaleCategory::messages);
     // A live host asks for the same text several times a second (each widget's footer, when it next
     // changes, what a screen reader is told) and for the next second's text a second early: each thread
@@ -80,14 +74,16 @@ std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
     thread_local std::array<Remembered, 8> remembered{};
     thread_local std::size_t nextSlot = 0;
     for (const Remembered& each : remembered) {
-        if (each.count == count && each.shown == shown && each.locale == localeIdentifier) {
+        if (each.parts.count > 0 && each.parts == shown && each.locale == localeIdentifier) {
             return each.text;
         }
     }
+    UErrorCode status = U_ZERO_ERROR;
     std::vector<icu::Measure> measures;
-    for (std::size_t i = 0; i < count; ++i) {
-        measures.emplace_back(icu::Formattable(shown[i].amount), kUnits[shown[i].unit].create(status),
-                              status);
+    for (std::size_t i = 0; i < shown.count; ++i) {
+        const ElapsedParts::Part& part = shown.parts[i];
+        measures.emplace_back(icu::Formattable(part.amount),
+                              kUnits[static_cast<std::size_t>(part.unit)].create(status), status);
     }
 
     // Building the format loads the locale's unit data: a live host asks every second, so each thread
@@ -112,7 +108,7 @@ std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision) {
     }
     Remembered& slot = remembered[nextSlot];
     nextSlot = (nextSlot + 1) % remembered.size();
-    slot = {localeIdentifier, shown, count, utf8(text)};
+    slot = {localeIdentifier, shown, utf8(text)};
     return slot.text;
 }
 
