@@ -54,14 +54,14 @@ conky.config = {
 conky.text = [[Updated ${time %M} min, ${time %S} sec ago]]
 CONF
 
-mapped() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+mapped() { xdotool search --onlyvisible "$@" 2>/dev/null | wc -l; }
 start=$(date +%s%N)
 "$build/bin/tessaro-desktop" >"$home/host.log" 2>&1 & host=$!; pids+=($host)
-while [ "$(mapped '^Tessaro')" -lt 5 ]; do sleep 0.005; done
+while [ "$(mapped --class '^tessaro\.Widgets$')" -lt 5 ]; do sleep 0.005; done
 host_start=$(( ($(date +%s%N) - start) / 1000000 ))
 start=$(date +%s%N)
 conky -c "$home/conky.conf" >"$home/conky.log" 2>&1 & conky=$!; pids+=($conky)
-while [ "$(mapped '^yardstick$')" -lt 1 ]; do sleep 0.005; done
+while [ "$(mapped --name '^yardstick$')" -lt 1 ]; do sleep 0.005; done
 conky_start=$(( ($(date +%s%N) - start) / 1000000 ))
 sleep 2
 
@@ -71,7 +71,12 @@ memory() { awk -v key="$2" '$1 == key ":" {printf "%.1f MB", $2 / 1024}' "/proc/
 row() { printf '%-44s %22s   %s\n' "$1" "$2" "$3"; }
 
 hs0=$(switches $host); hc0=$(cpu_ms $host); cs0=$(switches $conky); cc0=$(cpu_ms $conky)
-sleep "$idle"
+if [ -n "${TESSARO_PERF_DATA:-}" ]; then
+  # Where the host's CPU goes over the same seconds (perf report -i FILE); the figures include perf's cost.
+  perf record -q -F 2000 --call-graph dwarf,16384 -o "$TESSARO_PERF_DATA" -p "$host" -- sleep "$idle" 2>/dev/null
+else
+  sleep "$idle"
+fi
 hs1=$(switches $host); hc1=$(cpu_ms $host); cs1=$(switches $conky); cc1=$(cpu_ms $conky)
 
 row "" "tessaro-desktop, 5" "conky-std, 1 text block"

@@ -2,6 +2,9 @@
 
 #include "platform/foundation/Date.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace foundation {
@@ -13,5 +16,19 @@ namespace foundation {
 // minute "0 min", a text that stays the same for a whole minute.
 enum class ElapsedPrecision { seconds, minutes };
 std::string elapsedTimeText(Date since, Date now, ElapsedPrecision precision = ElapsedPrecision::seconds);
+
+// What that text counts: up to two units (largest first) and how many of each. Two elapsed times read
+// the same exactly when their parts are equal, so a schedule can compare parts instead of formatting.
+struct ElapsedParts {
+    struct Part {
+        int unit = 0; // 0 days, 1 hours, 2 minutes, 3 seconds
+        std::int64_t amount = 0;
+        bool operator==(const Part&) const = default;
+    };
+    std::array<Part, 2> parts{};
+    std::size_t count = 0;
+    bool operator==(const ElapsedParts&) const = default;
+};
+ElapsedParts elapsedTimeParts(Date since, Date now, ElapsedPrecision precision = ElapsedPrecision::seconds);
 
 } // namespace foundation

@@ -83,7 +83,7 @@ public:
         }
         // The text is final (wrapped and truncated by the measurer), so it is drawn on one line as is,
         // with the very set-up it was measured with.
-        LayoutPtr layout = makeLineLayout(drawableText(command.text), command.style);
+        LayoutPtr layout = sharedLineLayout(drawableText(command.text), command.style);
         setSource(cr_, command.style.color);
         cairo_move_to(cr_, command.frame.x, command.frame.y);
         pango_cairo_show_layout(cr_, layout.get());

@@ -101,7 +101,7 @@ LayoutExtent lineExtent(std::string_view text, const swiftui::TextStyle& style) 
     if (extents.size() >= remembered) {
         extents.clear();
     }
-    const LayoutExtent extent = layoutExtent(makeLineLayout(text, style).get());
+    const LayoutExtent extent = layoutExtent(sharedLineLayout(text, style).get());
     extents.emplace(std::move(key), extent);
     return extent;
 }
@@ -318,7 +318,13 @@ LaidLine truncatedLine(std::string_view text, PangoLayout* textLayout, const swi
 }
 
 LaidLine truncatedLine(std::string_view text, const swiftui::TextStyle& style, double width) {
-    LayoutPtr layout = makeLineLayout(text, style);
+    // Narrower than "…" (layout asks how small a text can be at width 0): no prefix fits before it,
+    // since a longer line is never narrower, and the text need not be shaped to know that.
+    if (!fits(lineExtent(ellipsis, style), width)) {
+        return layLine(ellipsis, style);
+    }
+    // Usually the very layout that just found the line too wide.
+    LayoutPtr layout = sharedLineLayout(text, style);
     return truncatedLine(text, layout.get(), style, width);
 }
 

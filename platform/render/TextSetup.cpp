@@ -3,6 +3,7 @@
 #include "platform/foundation/UserLocale.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
@@ -196,6 +197,37 @@ LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style)
     LayoutPtr layout = makeLayout(text, style);
     pango_layout_set_single_paragraph_mode(layout.get(), TRUE);
     return layout;
+}
+
+LayoutPtr sharedLineLayout(std::string_view text, const swiftui::TextStyle& style) {
+    // Everything makeLineLayout reads of the style; the colour is not part of a layout.
+    struct Kept {
+        std::string text;
+        double size = 0;
+        double tracking = 0;
+        swiftui::Font::Weight weight = swiftui::Font::Weight::regular;
+        bool monospacedDigits = false;
+        LayoutPtr layout;
+    };
+    // A widget's lines in the area a tick repaints, and the texts measured just before, with room to spare.
+    constexpr std::size_t kKept = 32;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t nextSlot = 0;
+    for (const Kept& each : kept) {
+        // Bit for bit, as a cache key must be: NaN sizes never match, and make their own layout.
+        if (each.layout && each.text == text && each.size == style.font.size &&
+            each.tracking == style.tracking && each.weight == style.font.weight &&
+            each.monospacedDigits == style.monospacedDigits) {
+            return LayoutPtr(static_cast<PangoLayout*>(g_object_ref(each.layout.get())));
+        }
+    }
+    LayoutPtr made = makeLineLayout(text, style);
+    Kept& slot = kept[nextSlot];
+    nextSlot = (nextSlot + 1) % kKept;
+    slot = {std::string(text),      style.font.size,
+            style.tracking,         style.font.weight,
+            style.monospacedDigits, LayoutPtr(static_cast<PangoLayout*>(g_object_ref(made.get())))};
+    return made;
 }
 
 LayoutPtr makeWrappingLayout(std::string_view text, const swiftui::TextStyle& style, double width) {

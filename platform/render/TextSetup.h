@@ -27,6 +27,11 @@ PangoContext* threadTextContext();
 // ellipsis, and paragraph separators drawn in place rather than starting a new line.
 LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style);
 
+// The layout makeLineLayout makes, shared: measuring a line and then drawing it shapes it once (a live
+// widget's footer, changed each second, is measured by layout and drawn right after). Each thread keeps
+// the last few it made; the layout must not be changed.
+LayoutPtr sharedLineLayout(std::string_view text, const swiftui::TextStyle& style);
+
 // The same layout wrapping at `width` points (words first, then characters); a paragraph of text.
 LayoutPtr makeWrappingLayout(std::string_view text, const swiftui::TextStyle& style, double width);
 

@@ -53,6 +53,59 @@ TEST_F(ElapsedTime, FollowsTheMessagesLocale) {
     EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(2 * 3600 + 5 * 60)), "2 Std., 5 Min.");
 }
 
+// The two parts are written one at a time and joined as the locale lists units: with a comma, a space,
+// or a word for "and" (Arabic, which also writes its own digits).
+TEST_F(ElapsedTime, JoinsItsTwoPartsAsTheLocaleListsUnits) {
+    const Date start = Date::fromMillisecondsSince1970(0);
+    const Date later = start.addingTimeInterval(5 * 60 + 3);
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"ja_JP.UTF-8", "5 \u5206 3 \u79d2"},
+        {"ru_RU.UTF-8", "5 \u043c\u0438\u043d 3 \u0441"},
+        {"hi_IN.UTF-8", "5 \u092e\u093f\u0970, 3 \u0938\u0947\u0970"},
+        {"ar_EG.UTF-8", "\u0665 \u062f \u0648\u0663 \u062b"},
+    };
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(elapsedTimeText(start, later), c.expected) << c.locale;
+        // Each part alone, as it is written when the other is dropped.
+        EXPECT_EQ(elapsedTimeText(start, later, ElapsedPrecision::minutes),
+                  elapsedTimeText(start, start.addingTimeInterval(5 * 60)))
+            << c.locale;
+    }
+}
+
+// The schedule compares parts instead of texts: times that read the same have equal parts, and times
+// that read differently do not.
+TEST_F(ElapsedTime, PartsAreEqualExactlyWhenTheTextsAre) {
+    const Date start = Date::fromMillisecondsSince1970(0);
+    const struct {
+        const char* name;
+        double first;
+        double second;
+        ElapsedPrecision precision;
+    } pairs[] = {
+        {"a second on", 5 * 60 + 3, 5 * 60 + 4, ElapsedPrecision::seconds},
+        {"within a second", 5 * 60 + 3.1, 5 * 60 + 3.9, ElapsedPrecision::seconds},
+        {"a minute turns", 59, 60, ElapsedPrecision::seconds},
+        {"seconds not shown past an hour", 3600 + 7, 3600 + 8, ElapsedPrecision::seconds},
+        {"minutes precision, same minute", 5 * 60 + 3, 5 * 60 + 59, ElapsedPrecision::minutes},
+        {"minutes precision, next minute", 5 * 60 + 59, 6 * 60, ElapsedPrecision::minutes},
+        {"a day turns", 86400 - 1, 86400, ElapsedPrecision::seconds},
+        {"past and future", -42, 42, ElapsedPrecision::seconds},
+    };
+    for (const auto& pair : pairs) {
+        const Date first = start.addingTimeInterval(pair.first);
+        const Date second = start.addingTimeInterval(pair.second);
+        EXPECT_EQ(
+            elapsedTimeParts(start, first, pair.precision) == elapsedTimeParts(start, second, pair.precision),
+            elapsedTimeText(start, first, pair.precision) == elapsedTimeText(start, second, pair.precision))
+            << pair.name;
+    }
+}
+
 // A running host formats every second; a language changed meanwhile is the one used next.
 TEST_F(ElapsedTime, FollowsTheLanguageWhenItChangesBetweenCalls) {
     const Date start = Date::fromMillisecondsSince1970(0);

@@ -104,9 +104,45 @@ void WidgetWindow::show(swiftui::DisplayList list) {
     if (change.any) {
         const int x = static_cast<int>(std::floor(change.area.x));
         const int y = static_cast<int>(std::floor(change.area.y));
-        gtk_widget_queue_draw_area(window_, x, y, whole(change.area.maxX()) - x,
-                                   whole(change.area.maxY()) - y);
+        const GdkRectangle area{x, y, whole(change.area.maxX()) - x, whole(change.area.maxY()) - y};
+        if (!paintNow(area)) {
+            gtk_widget_queue_draw_area(window_, area.x, area.y, area.width, area.height);
+        }
     }
+}
+
+// On X11 the change is painted at once, off screen first and then copied in one piece, as GTK paints;
+// going through GTK's frame cycle instead would cost a second pass of the main loop and, without a
+// window manager, a round trip to the X server a window (GDK asks again whether the window manager
+// syncs frames). On Wayland a frame is only committed from the frame cycle, so there it is queued.
+bool WidgetWindow::paintNow(const GdkRectangle& area) {
+    GdkWindow* surface = gtk_widget_get_window(window_);
+    if (backend_ != DesktopBackend::x11 || surface == nullptr || !gtk_widget_get_mapped(window_) ||
+        !gdk_window_is_viewable(surface)) {
+        return false;
+    }
+    cairo_region_t* region = cairo_region_create_rectangle(&area);
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(surface, region);
+    cairo_region_destroy(region);
+    paint(gdk_drawing_context_get_cairo_context(context));
+    gdk_window_end_draw_frame(surface, context);
+    // Sent when the main loop next looks for events: every window's change in one write.
+    return true;
+}
+
+void WidgetWindow::paint(cairo_t* cr) const {
+    // The window's pixels start transparent: the list paints the rounded widget and nothing else.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    // The context is in points at the monitor's scale already, and clipped to what is repainted (whole
+    // pixels): the list plays straight onto it, its commands outside the clip left out.
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    render::paintDisplayList(cr, list_, {x1, y1, x2 - x1, y2 - y1});
+    shape_->fillEdges(cr, list_);
 }
 
 void WidgetWindow::describe(const std::string& name, const swiftui::DisplayList& list, foundation::Date now) {
@@ -194,19 +230,7 @@ void WidgetWindow::arrived(int x, int y) {
 }
 
 gboolean WidgetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-    auto* widget = static_cast<WidgetWindow*>(self);
-    // The window's pixels start transparent: the list paints the rounded widget and nothing else.
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    // The context is in points at the monitor's scale already, and clipped to what GTK repaints (whole
-    // pixels): the list plays straight onto it, its commands outside the clip left out.
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    render::paintDisplayList(cr, widget->list_, {x1, y1, x2 - x1, y2 - y1});
-    widget->shape_->fillEdges(cr, widget->list_);
+    static_cast<WidgetWindow*>(self)->paint(cr);
     return TRUE;
 }
 

@@ -64,6 +64,9 @@ private:
     static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer self);
     static gboolean onClosed(GtkWidget*, GdkEvent*, gpointer self);
 
+    // Paints `area` of the window from the list now, when the backend allows; false when it was not.
+    bool paintNow(const GdkRectangle& area);
+    void paint(cairo_t* cr) const;
     void applySize();
     void applyPosition();
     void finishDrag();

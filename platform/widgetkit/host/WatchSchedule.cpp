@@ -24,11 +24,12 @@ foundation::Date nextTextChange(foundation::Date since, foundation::Date now) {
     if (elapsed < 0) {
         return now.addingTimeInterval(kMinute);
     }
-    const std::string shown = foundation::elapsedTimeText(since, now);
+    // Compared by what the texts count rather than formatted: a live host asks every second.
+    const foundation::ElapsedParts shown = foundation::elapsedTimeParts(since, now);
     for (const double unit : kUnits) {
         const foundation::Date change = since.addingTimeInterval((std::floor(elapsed / unit) + 1) * unit);
         // Far-off dates lose precision in the sum; never schedule a change that is already past.
-        if (change > now && foundation::elapsedTimeText(since, change) != shown) {
+        if (change > now && foundation::elapsedTimeParts(since, change) != shown) {
             return change;
         }
     }
