@@ -45,9 +45,9 @@ double area(WidgetFamily family) {
     return size.width * size.height;
 }
 
-// The contact sheet while it is drawn. Each widget is reduced to its tile as soon as it is painted, so
-// its full-size pixels can go. The sheet itself is painted by the job queued last, after the widgets
-// largest first, so it (2.96 MB) is normally not held while the large widget (2.2 MB) is.
+// The contact sheet while it is drawn. Each band of a widget is reduced into the widget's tile as it is
+// painted, so the widget's full-size pixels are never held. The sheet is painted by the job queued
+// last, band by band, once every tile is done.
 struct SheetWork {
     SheetImage& image;
     double scale; // the sheet's pixels a point
