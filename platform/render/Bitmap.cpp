@@ -113,12 +113,58 @@ std::optional<Bitmap> Bitmap::painted(const swiftui::DisplayList& list, double s
     return bitmap;
 }
 
+std::optional<Bitmap> Bitmap::paintedBand(const swiftui::DisplayList& list, double scale, int firstRow,
+                                          int rows, std::string& problem) {
+    const std::optional<PixelSize> size = imagePixels(list.size, scale, problem);
+    if (!size) {
+        return std::nullopt;
+    }
+    if (firstRow < 0 || rows <= 0 || firstRow > size->height - rows) {
+        problem = "rows " + std::to_string(firstRow) + " to " + std::to_string(firstRow + rows) +
+                  " are not all in an image " + std::to_string(size->height) + " pixels high";
+        return std::nullopt;
+    }
+    std::optional<Bitmap> bitmap = blank(size->width, rows);
+    if (!bitmap || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size->width) != size->width * 4) {
+        problem = "cannot allocate an image of " + std::to_string(size->width) + " × " +
+                  std::to_string(rows) + " pixels";
+        return std::nullopt;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(bitmap->pixels_, CAIRO_FORMAT_ARGB32,
+                                                                   size->width, rows, size->width * 4);
+    cairo_t* cr = cairo_create(surface);
+    // Whole pixels up, so every edge falls on the band's pixels as it falls on the whole image's.
+    cairo_translate(cr, 0, -firstRow);
+    cairo_scale(cr, scale, scale);
+    paintDisplayList(cr, list, swiftui::Rect{0, firstRow / scale, list.size.width, rows / scale});
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const cairo_status_t status = cairo_surface_status(surface);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        problem = std::string("cannot paint the image: ") + cairo_status_to_string(status);
+        return std::nullopt;
+    }
+    return bitmap;
+}
+
 unsigned char* Bitmap::row(int y) const {
     return pixels_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4;
 }
 
 std::uint32_t Bitmap::pixel(int x, int y) const {
     return loadPixel(row(y) + static_cast<std::size_t>(x) * 4);
+}
+
+void Bitmap::clearRows(int first, int count) {
+    const int begin = std::clamp(first, 0, height_);
+    const int end =
+        static_cast<int>(std::clamp(static_cast<long long>(first) + std::max(count, 0),
+                                    static_cast<long long>(begin), static_cast<long long>(height_)));
+    if (pixels_ != nullptr && end > begin) {
+        std::memset(row(begin), 0,
+                    static_cast<std::size_t>(end - begin) * static_cast<std::size_t>(width_) * 4);
+    }
 }
 
 void Bitmap::drawReduced(const Bitmap& source, int factor, int x, int y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/render/Bytes.h"
+#include "platform/render/PngEncoder.h"
 #include "platform/swiftui/DisplayList.h"
 
 #include <cstddef>
@@ -23,6 +24,11 @@ public:
     static std::optional<Bitmap> painted(const swiftui::DisplayList& list, double scale,
                                          std::string& problem);
 
+    // Rows [firstRow, firstRow + rows) of what `painted` would give, painted alone: a band of an image
+    // that is never held whole. Only the commands that reach those rows are played.
+    static std::optional<Bitmap> paintedBand(const swiftui::DisplayList& list, double scale, int firstRow,
+                                             int rows, std::string& problem);
+
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
     Bitmap(const Bitmap&) = delete;
@@ -32,7 +38,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint32_t pixel(int x, int y) const;
+    // The pixels, for as long as the bitmap lives.
+    PremultipliedArgbImage view() const { return {pixels_, width_, height_, width_ * 4}; }
 
+    // Makes rows [first, first + count) clear again; rows outside the bitmap are let be.
+    void clearRows(int first, int count);
     // Draws `source` made `factor` times smaller (each factor × factor block of its pixels averaged, the
     // blocks past its edge counting as clear) over this bitmap, its top-left corner at pixel (x, y).
     // Whatever falls outside is cut. A factor below 1 draws nothing.

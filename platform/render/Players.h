@@ -5,6 +5,7 @@
 #include "platform/render/WriteResult.h"
 #include "platform/swiftui/DisplayList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,5 +30,13 @@ WriteResult writePdf(const swiftui::DisplayList& list, const std::string& path);
 
 // An image already painted, encoded and written the same way.
 WriteResult writePng(Bitmap bitmap, const std::string& path);
+
+// The list's PNG painted, added to and encoded `bandRows` rows at a time, so the image is never held
+// whole: `drawOver(band, firstRow)` draws what goes over the list's pixels in each band (its row 0 is
+// the image's row `firstRow`). The pixels are those of the whole image painted and drawn over alike.
+// An opaque image is tried first (RGB); a band with any transparency starts it again as RGBA.
+WriteResult writePngInBands(const swiftui::DisplayList& list, double scale, int bandRows,
+                            const std::function<void(Bitmap& band, int firstRow)>& drawOver,
+                            const std::string& path);
 
 } // namespace render

@@ -193,29 +193,87 @@ bool usable(int width, int height, int stride) {
 
 } // namespace
 
+struct PngBandEncoder::State {
+    int width;
+    int height;
+    bool opaque;
+    std::size_t scanlineSize;
+    std::size_t batchRows;
+    std::vector<unsigned char> batch;
+    std::size_t pending = 0; // scanlines in the batch
+    int rowsTaken = 0;
+    bool failed = false;
+    ZlibStream stream;
+
+    State(int width, int height, bool opaque)
+        : width(width), height(height), opaque(opaque),
+          scanlineSize(1 + static_cast<std::size_t>(width) * (opaque ? 3 : 4)),
+          // Batches of about 64 kB: big enough that the compressor runs long, small enough to stay in
+          // cache.
+          batchRows(std::max<std::size_t>(1, (64 * 1024) / scanlineSize)), batch(batchRows * scanlineSize) {}
+};
+
+PngBandEncoder::PngBandEncoder(int width, int height, bool opaque) {
+    if (usable(width, height, width * 4)) {
+        state_ = std::make_unique<State>(width, height, opaque);
+    }
+}
+
+PngBandEncoder::PngBandEncoder(PngBandEncoder&&) noexcept = default;
+PngBandEncoder& PngBandEncoder::operator=(PngBandEncoder&&) noexcept = default;
+PngBandEncoder::~PngBandEncoder() = default;
+
+bool PngBandEncoder::add(const PremultipliedArgbImage& rows) {
+    if (!state_ || state_->failed) {
+        return false;
+    }
+    State& state = *state_;
+    if (rows.data == nullptr || rows.width != state.width || rows.height < 0 ||
+        rows.stride < rows.width * 4 || rows.height > state.height - state.rowsTaken ||
+        (state.opaque && !isOpaque(rows))) {
+        state.failed = true;
+        return false;
+    }
+    return take(rows);
+}
+
+// Rows already checked.
+bool PngBandEncoder::take(const PremultipliedArgbImage& rows) {
+    State& state = *state_;
+    for (int y = 0; y < rows.height; ++y) {
+        fillScanline(rows.data + static_cast<std::size_t>(y) * static_cast<std::size_t>(rows.stride),
+                     rows.width, state.opaque, state.batch.data() + state.pending * state.scanlineSize);
+        ++state.pending;
+        ++state.rowsTaken;
+        const bool last = state.rowsTaken == state.height;
+        if (state.pending == state.batchRows || last) {
+            if (!state.stream.add(state.batch.data(), state.pending * state.scanlineSize, last)) {
+                state.failed = true;
+                return false;
+            }
+            state.pending = 0;
+        }
+    }
+    return true;
+}
+
+std::optional<Bytes> PngBandEncoder::finish() && {
+    const std::unique_ptr<State> state = std::move(state_);
+    if (!state || state->failed || state->rowsTaken != state->height) {
+        return std::nullopt;
+    }
+    return pngFile(state->width, state->height, state->opaque, std::move(state->stream).finished());
+}
+
 std::optional<Bytes> encodePng(const PremultipliedArgbImage& image) {
     if (image.data == nullptr || !usable(image.width, image.height, image.stride)) {
         return std::nullopt;
     }
-    const bool opaque = isOpaque(image);
-    const std::size_t channels = opaque ? 3 : 4;
-    const std::size_t scanlineSize = 1 + static_cast<std::size_t>(image.width) * channels;
-    // Batches of about 64 kB: big enough that the compressor runs long, small enough to stay in cache.
-    const std::size_t batchRows = std::max<std::size_t>(1, (64 * 1024) / scanlineSize);
-    std::vector<unsigned char> batch(batchRows * scanlineSize);
-    ZlibStream stream;
-    const auto height = static_cast<std::size_t>(image.height);
-    for (std::size_t first = 0; first < height; first += batchRows) {
-        const std::size_t rows = std::min(batchRows, height - first);
-        for (std::size_t y = 0; y < rows; ++y) {
-            fillScanline(image.data + (first + y) * static_cast<std::size_t>(image.stride), image.width,
-                         opaque, batch.data() + y * scanlineSize);
-        }
-        if (!stream.add(batch.data(), rows * scanlineSize, first + rows == height)) {
-            return std::nullopt;
-        }
+    PngBandEncoder encoder(image.width, image.height, isOpaque(image));
+    if (!encoder.state_ || !encoder.take(image)) {
+        return std::nullopt;
     }
-    return pngFile(image.width, image.height, opaque, std::move(stream).finished());
+    return std::move(encoder).finish();
 }
 
 } // namespace render

@@ -3,6 +3,7 @@
 #include "platform/render/Bytes.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace render {
@@ -22,5 +23,28 @@ struct PremultipliedArgbImage {
 // with the colours taken back out of premultiplication. Nothing when the image is empty or malformed or
 // the compressor fails.
 std::optional<Bytes> encodePng(const PremultipliedArgbImage& image);
+
+// The same encoding fed a band of rows at a time, top first, for an image never held whole. Whether it
+// is opaque (RGB) or not (RGBA) is said up front.
+class PngBandEncoder {
+public:
+    PngBandEncoder(int width, int height, bool opaque);
+    PngBandEncoder(PngBandEncoder&&) noexcept;
+    PngBandEncoder& operator=(PngBandEncoder&&) noexcept;
+    ~PngBandEncoder();
+
+    // The next rows. False, and the encoder spent, when they are not the image's width, run past its
+    // height, are not all opaque in an opaque image, or the compressor fails.
+    bool add(const PremultipliedArgbImage& rows);
+    // The file, once every row has come; nothing otherwise.
+    std::optional<Bytes> finish() &&;
+
+private:
+    friend std::optional<Bytes> encodePng(const PremultipliedArgbImage& image);
+    bool take(const PremultipliedArgbImage& rows);
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace render

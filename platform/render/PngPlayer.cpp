@@ -1,7 +1,9 @@
 #include "platform/render/Bitmap.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/FileOutput.h"
 #include "platform/render/Players.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace render {
@@ -19,6 +21,34 @@ std::optional<Bytes> renderPng(const swiftui::DisplayList& list, double scale, s
     return png;
 }
 
+std::optional<Bytes> bandedPng(const swiftui::DisplayList& list, double scale, int bandRows,
+                               const std::function<void(Bitmap& band, int firstRow)>& drawOver,
+                               std::string& problem) {
+    const std::optional<PixelSize> size = imagePixels(list.size, scale, problem);
+    if (!size) {
+        return std::nullopt;
+    }
+    const int rows = std::clamp(bandRows, 1, size->height);
+    for (const bool opaque : {true, false}) {
+        PngBandEncoder encoder(size->width, size->height, opaque);
+        bool encoded = true;
+        for (int first = 0; encoded && first < size->height; first += rows) {
+            std::optional<Bitmap> band =
+                Bitmap::paintedBand(list, scale, first, std::min(rows, size->height - first), problem);
+            if (!band) {
+                return std::nullopt;
+            }
+            drawOver(*band, first);
+            encoded = encoder.add(band->view());
+        }
+        if (std::optional<Bytes> png = encoded ? std::move(encoder).finish() : std::nullopt) {
+            return png;
+        }
+    }
+    problem = "cannot encode the image";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<Bytes> pngData(const swiftui::DisplayList& list, double scale) {
@@ -29,6 +59,17 @@ std::optional<Bytes> pngData(const swiftui::DisplayList& list, double scale) {
 WriteResult writePng(const swiftui::DisplayList& list, double scale, const std::string& path) {
     std::string problem;
     const std::optional<Bytes> png = renderPng(list, scale, problem);
+    if (!png) {
+        return WriteResult::failure("cannot render " + path + ": " + problem);
+    }
+    return writeFileAtomically(path, *png);
+}
+
+WriteResult writePngInBands(const swiftui::DisplayList& list, double scale, int bandRows,
+                            const std::function<void(Bitmap& band, int firstRow)>& drawOver,
+                            const std::string& path) {
+    std::string problem;
+    const std::optional<Bytes> png = bandedPng(list, scale, bandRows, drawOver, problem);
     if (!png) {
         return WriteResult::failure("cannot render " + path + ": " + problem);
     }

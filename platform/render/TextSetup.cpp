@@ -42,19 +42,36 @@ int pangoWeight(swiftui::Font::Weight weight) {
     return PANGO_WEIGHT_NORMAL;
 }
 
-// Where fonts are found, as the system's own configuration lists them on Debian; the caches make
-// reading them cheap.
-constexpr const char* kFontDirectories = R"(<?xml version="1.0"?>
-<fontconfig>
-  <dir>/usr/share/fonts</dir>
+// Where fonts are cached, as the system's own configuration lists them on Debian; the caches make reading
+// the font directories cheap.
+constexpr const char* kCacheDirectories = R"(  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <cachedir>~/.fontconfig</cachedir>
+)";
+
+// Where fonts are found, likewise.
+constexpr const char* kFontDirectories = R"(  <dir>/usr/share/fonts</dir>
   <dir>/usr/local/share/fonts</dir>
   <dir prefix="xdg">fonts</dir>
   <dir>~/.fonts</dir>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
-  <cachedir>~/.fontconfig</cachedir>
-</fontconfig>
 )";
+
+// A configuration of the given directories and the caches, without any matching rules; nothing when it
+// cannot be built.
+FcConfig* buildConfiguration(const std::string& directories) {
+    FcConfig* built = FcConfigCreate();
+    if (built == nullptr) {
+        return nullptr;
+    }
+    const std::string document =
+        "<?xml version=\"1.0\"?>\n<fontconfig>\n" + directories + kCacheDirectories + "</fontconfig>\n";
+    if (!FcConfigParseAndLoadFromMemory(built, reinterpret_cast<const FcChar8*>(document.c_str()), FcFalse) ||
+        !FcConfigBuildFonts(built)) {
+        FcConfigDestroy(built);
+        return nullptr;
+    }
+    return built;
+}
 
 // Every font the system has, without the system's matching rules. Those rules (some thirty files,
 // parsed at start, then applied to every font request) alias generic family names and set rendering
@@ -64,22 +81,122 @@ constexpr const char* kFontDirectories = R"(<?xml version="1.0"?>
 // is used.
 FcConfig* fontConfiguration() {
     static FcConfig* const configuration = []() -> FcConfig* {
-        FcConfig* built = FcConfigCreate();
-        if (built == nullptr) {
-            return nullptr;
-        }
-        if (!FcConfigParseAndLoadFromMemory(built, reinterpret_cast<const FcChar8*>(kFontDirectories),
-                                            FcFalse) ||
-            !FcConfigBuildFonts(built)) {
-            FcConfigDestroy(built);
-            return nullptr;
-        }
+        FcConfig* built = buildConfiguration(kFontDirectories);
         // Made the process's default too, before any font map exists: Pango's first font map starts
-        // a thread that loads the default configuration, which is then already there.
-        FcConfigSetCurrent(built);
+        // a thread that loads the default configuration, which is then already there. (The desktop
+        // host's toolkit finds every font there too.)
+        if (built != nullptr) {
+            FcConfigSetCurrent(built);
+        }
         return built;
     }();
     return configuration;
+}
+
+std::string xmlEscaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Inter's own directories as a configuration of their own, and the characters every Inter face has.
+// Pango sorts a configuration's fonts for every font size and weight a run asks for, and a text that
+// Inter covers draws from Inter alone whatever else is installed; so such texts are laid out against
+// Inter's few dozen faces rather than the system's hundreds (CJK, Arabic, the printer's Type 1
+// fonts...): a Latin gallery neither sorts nor opens another script's fonts. Nothing when Inter is not
+// found: every text then goes to the whole set.
+struct InterFaces {
+    FcConfig* configuration = nullptr;
+    FcCharSet* coverage = nullptr;
+};
+
+const InterFaces& interFaces() {
+    static const InterFaces faces = []() -> InterFaces {
+        FcConfig* everything = fontConfiguration();
+        if (everything == nullptr) {
+            return {};
+        }
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Inter"));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_CHARSET, nullptr);
+        FcFontSet* found = FcFontList(everything, pattern, objects);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (found == nullptr) {
+            return {};
+        }
+        std::string directories;
+        FcCharSet* coverage = nullptr;
+        for (int i = 0; i < found->nfont; ++i) {
+            FcChar8* file = nullptr;
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetString(found->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetCharSet(found->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch) {
+                continue;
+            }
+            const std::string_view path(reinterpret_cast<const char*>(file));
+            const std::string directory =
+                "  <dir>" + xmlEscaped(path.substr(0, path.rfind('/') + 1)) + "</dir>\n";
+            if (directories.find(directory) == std::string::npos) {
+                directories += directory;
+            }
+            FcCharSet* common =
+                coverage == nullptr ? FcCharSetCopy(characters) : FcCharSetIntersect(coverage, characters);
+            if (coverage != nullptr) {
+                FcCharSetDestroy(coverage);
+            }
+            coverage = common;
+        }
+        FcFontSetDestroy(found);
+        FcConfig* configuration = directories.empty() ? nullptr : buildConfiguration(directories);
+        if (configuration == nullptr || coverage == nullptr) {
+            if (configuration != nullptr) {
+                FcConfigDestroy(configuration);
+            }
+            if (coverage != nullptr) {
+                FcCharSetDestroy(coverage);
+            }
+            return {};
+        }
+        return {configuration, coverage};
+    }();
+    return faces;
+}
+
+// Whether Inter has every character of `text`, so that laying it out against the whole font set would
+// take every glyph from Inter too. Control characters are left to the whole set, as is text that is not
+// valid UTF-8.
+bool drawnByInterAlone(std::string_view text) {
+    const FcCharSet* coverage = interFaces().coverage;
+    if (coverage == nullptr) {
+        return false;
+    }
+    const char* position = text.data();
+    const char* const end = text.data() + text.size();
+    while (position < end) {
+        const gunichar character = g_utf8_get_char_validated(position, end - position);
+        if (character == static_cast<gunichar>(-1) || character == static_cast<gunichar>(-2) ||
+            character < 0x20 || (character >= 0x7f && character < 0xa0) ||
+            !FcCharSetHasChar(coverage, character)) {
+            return false;
+        }
+        position = g_utf8_next_char(position);
+    }
+    return true;
 }
 
 // The user's first language, the one texts are most likely in ("ja", "zh_TW").
@@ -116,8 +233,7 @@ const char* fontFamilies() {
     return families.c_str();
 }
 
-PangoFontMap* newFontMap() {
-    FcConfig* configuration = fontConfiguration();
+PangoFontMap* newFontMap(FcConfig* configuration) {
     PangoFontMap* fontMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (configuration != nullptr && PANGO_IS_FC_FONT_MAP(fontMap)) {
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap), configuration);
@@ -127,7 +243,8 @@ PangoFontMap* newFontMap() {
 
 class ThreadTextContext {
 public:
-    ThreadTextContext() : fontMap_(newFontMap()), context_(pango_font_map_create_context(fontMap_)) {
+    explicit ThreadTextContext(FcConfig* configuration)
+        : fontMap_(newFontMap(configuration)), context_(pango_font_map_create_context(fontMap_)) {
         pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(fontMap_), 72);
         pango_cairo_context_set_resolution(context_, 72);
         pango_context_set_round_glyph_positions(context_, FALSE);
@@ -158,11 +275,18 @@ private:
     PangoContext* context_;
 };
 
+// The thread's context over Inter's faces alone (see interFaces), built on the first text Inter covers.
+PangoContext* threadInterContext() {
+    thread_local const ThreadTextContext context(interFaces().configuration);
+    return context.context();
+}
+
 LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
-    LayoutPtr layout(pango_layout_new(threadTextContext()));
+    const bool interAlone = drawnByInterAlone(text);
+    LayoutPtr layout(pango_layout_new(interAlone ? threadInterContext() : threadTextContext()));
 
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family_static(font, fontFamilies());
+    pango_font_description_set_family_static(font, interAlone ? "Inter" : fontFamilies());
     pango_font_description_set_weight(font, static_cast<PangoWeight>(pangoWeight(style.font.weight)));
     pango_font_description_set_absolute_size(font, usableFontSize(style.font.size) * PANGO_SCALE);
     pango_layout_set_font_description(layout.get(), font);
@@ -189,7 +313,7 @@ LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
 } // namespace
 
 PangoContext* threadTextContext() {
-    thread_local const ThreadTextContext context;
+    thread_local const ThreadTextContext context(fontConfiguration());
     return context.context();
 }
 

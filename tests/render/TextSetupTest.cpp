@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace render {
 namespace {
@@ -44,6 +45,25 @@ TEST(TextSetup, FindsTheFaceAndFallsBackForWhatItLacks) {
     const Face fallback = faceOf("\u2603");
     EXPECT_NE(fallback.family, "Inter");
     EXPECT_TRUE(fallback.everyGlyphFound) << fallback.family;
+}
+
+// Texts Inter covers are laid out against Inter's faces alone; a text with one character Inter lacks
+// takes the whole font set, and each of its characters still comes from its script's face.
+TEST(TextSetup, MixedScriptsTakeEachScriptsFace) {
+    swiftui::TextStyle style;
+    style.font = swiftui::Font::system(13, swiftui::Font::Weight::semibold);
+    const LayoutPtr layout = makeLineLayout("Total \u5408\u8a08 $2,597 \u05e1\u05d4", style);
+    std::vector<std::string> families;
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
+    for (GSList* item = line == nullptr ? nullptr : line->runs; item != nullptr; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        PangoFontDescription* description = pango_font_describe(run->item->analysis.font);
+        families.emplace_back(pango_font_description_get_family(description));
+        pango_font_description_free(description);
+    }
+    // Visual order: the Hebrew run is last either way, being at the end of a left-to-right line.
+    const std::vector<std::string> expected{"Inter", "Noto Sans CJK JP", "Inter", "DejaVu Sans"};
+    EXPECT_EQ(families, expected);
 }
 
 // Every script the catalogues are written in is drawn, from the sans face named for it, in every weight

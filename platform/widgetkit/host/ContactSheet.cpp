@@ -95,9 +95,9 @@ ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextM
 }
 
 void drawTile(render::Bitmap& sheet, double scale, swiftui::Point origin, const render::Bitmap& widget,
-              int reduction) {
+              int reduction, int firstRow) {
     sheet.drawReduced(widget, reduction, static_cast<int>(std::lround(origin.x * scale)),
-                      static_cast<int>(std::lround(origin.y * scale)));
+                      static_cast<int>(std::lround(origin.y * scale)) - firstRow);
 }
 
 } // namespace widgetkit::host

@@ -29,8 +29,9 @@ struct ContactSheet {
 ContactSheet contactSheet(std::span<const SheetTile> tiles, const swiftui::TextMeasurer& measurer);
 
 // Draws a widget, painted at `reduction` times the sheet's `scale`, onto the sheet with its top-leading
-// corner at `origin` (points), each block of reduction × reduction pixels averaged.
+// corner at `origin` (points), each block of reduction × reduction pixels averaged. A band of the sheet
+// whose first row is the sheet's row `firstRow` gets the part that falls in it.
 void drawTile(render::Bitmap& sheet, double scale, swiftui::Point origin, const render::Bitmap& widget,
-              int reduction);
+              int reduction, int firstRow = 0);
 
 } // namespace widgetkit::host

@@ -1,6 +1,7 @@
 #include "platform/widgetkit/host/WidgetImages.h"
 
 #include "platform/render/Bitmap.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/render/Players.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
@@ -35,14 +36,18 @@ private:
     std::latch* latch_;
 };
 
+// Rows of an image painted and encoded at a time: about 200 kB at the widgets' and the sheet's widths,
+// against 2.2 MB for the large widget whole and 2.96 MB for the sheet. A multiple of every reduction.
+constexpr int kBandRows = 64;
+
 double area(WidgetFamily family) {
     const swiftui::Size size = WidgetMetrics::size(family);
     return size.width * size.height;
 }
 
-// The contact sheet while it is drawn. Each widget is reduced to its tile as soon as it is painted, so
-// its full-size pixels can go. The sheet itself is painted by the job queued last, after the widgets
-// largest first, so it (2.96 MB) is normally not held while the large widget (2.2 MB) is.
+// The contact sheet while it is drawn. Each band of a widget is reduced into the widget's tile as it is
+// painted, so the widget's full-size pixels are never held. The sheet is painted by the job queued
+// last, band by band, once every tile is done.
 struct SheetWork {
     SheetImage& image;
     double scale; // the sheet's pixels a point
@@ -68,37 +73,54 @@ struct SheetWork {
         layout = contactSheet(labels, measurer);
     }
 
-    // Safe from several threads at once: each widget has its own tile.
-    void reduce(std::size_t index, const render::Bitmap& widget) {
-        const int factor = image.reduction;
-        tiles[index] = render::Bitmap::blank((widget.width() + factor - 1) / factor,
-                                             (widget.height() + factor - 1) / factor);
-        if (tiles[index]) {
-            tiles[index]->drawReduced(widget, factor, 0, 0);
-        } else {
-            tileLost = true;
+    // The blank tile of widget `index` (a list painted at `widgetScale`), or nothing when its size is
+    // unusable (its own image then fails and says why) or the memory cannot be had. Safe from several
+    // threads at once: each widget has its own tile.
+    render::Bitmap* tileFor(std::size_t index, const swiftui::DisplayList& list, double widgetScale) {
+        std::string problem;
+        const std::optional<render::PixelSize> pixels = render::imagePixels(list.size, widgetScale, problem);
+        if (!pixels) {
+            return nullptr;
         }
+        const int factor = image.reduction;
+        tiles[index] = render::Bitmap::blank((pixels->width + factor - 1) / factor,
+                                             (pixels->height + factor - 1) / factor);
+        if (!tiles[index]) {
+            tileLost = true;
+            return nullptr;
+        }
+        return &*tiles[index];
     }
 
-    // Taken last, while the other thread may still paint the smallest widgets: the labels are painted
-    // alongside those, and the tiles drawn once every widget is done.
+    // A band of a widget's rows reduced into its tile. Bands are a whole number of reductions high, so
+    // no block straddles two; a band painted again (an image started over) replaces its rows.
+    void reduceBand(render::Bitmap& tile, const render::Bitmap& band, int firstRow) const {
+        const int factor = image.reduction;
+        tile.clearRows(firstRow / factor, (band.height() + factor - 1) / factor);
+        tile.drawReduced(band, factor, 0, firstRow / factor);
+    }
+
+    // Taken last. Once every widget is done, the sheet is painted, its tiles drawn over and encoded a
+    // band of rows at a time: its 2.96 MB are never held whole, beside the tiles' 1.4 MB.
     void write() {
         laidOut.wait();
-        std::string problem;
-        std::optional<render::Bitmap> pixels = render::Bitmap::painted(layout.labels, scale, problem);
         complete.wait();
         if (tileLost) {
-            pixels.reset();
-            problem = "cannot allocate a tile";
+            image.written =
+                render::WriteResult::failure("cannot render " + image.path + ": cannot allocate a tile");
+        } else {
+            image.written = render::writePngInBands(
+                layout.labels, scale, kBandRows,
+                [this](render::Bitmap& band, int firstRow) {
+                    for (std::size_t i = 0; i < tiles.size(); ++i) {
+                        if (tiles[i]) {
+                            drawTile(band, scale, layout.origins[i], *tiles[i], 1, firstRow);
+                        }
+                    }
+                },
+                image.path);
         }
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            if (pixels && tiles[i]) {
-                drawTile(*pixels, scale, layout.origins[i], *tiles[i], 1);
-            }
-            tiles[i].reset();
-        }
-        image.written = pixels ? render::writePng(std::move(*pixels), image.path)
-                               : render::WriteResult::failure("cannot render " + image.path + ": " + problem);
+        tiles.clear();
     }
 };
 
@@ -132,18 +154,16 @@ void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundatio
     for (const std::size_t i : bySize) {
         jobs.emplace_back([&image = images[i], &done = *laidOut[i], work = sheetWork.get(), i, scale] {
             done.wait();
-            std::string problem;
-            std::optional<render::Bitmap> bitmap;
-            {
-                const CountedDown drawnIn(work != nullptr ? &work->complete : nullptr);
-                bitmap = render::Bitmap::painted(image.list, scale, problem);
-                if (bitmap && work != nullptr) {
-                    work->reduce(i, *bitmap);
-                }
-            }
-            image.written =
-                bitmap ? render::writePng(std::move(*bitmap), image.path)
-                       : render::WriteResult::failure("cannot render " + image.path + ": " + problem);
+            const CountedDown drawnIn(work != nullptr ? &work->complete : nullptr);
+            render::Bitmap* tile = work != nullptr ? work->tileFor(i, image.list, scale) : nullptr;
+            image.written = render::writePngInBands(
+                image.list, scale, kBandRows,
+                [work, tile](render::Bitmap& band, int firstRow) {
+                    if (tile != nullptr) {
+                        work->reduceBand(*tile, band, firstRow);
+                    }
+                },
+                image.path);
         });
     }
     // Last, so every job it waits for has been taken before it is.

@@ -30,10 +30,11 @@ struct SheetImage {
     std::optional<render::WriteResult> written; // filled in by renderImages
 };
 
-// Lays out every image at `now` and writes it at `scale`. When `sheet` is given, each painted image is
-// also drawn, reduced, onto the contact sheet, which is written last: the widgets are painted once, and
-// the sheet costs its labels and a copy. The work is shared among `threads` threads: the sheet's labels
-// and every layout first, then the writes, largest first, so the threads finish together.
+// Lays out every image at `now` and writes it at `scale`, each painted and encoded a band of rows at a
+// time, so no image is held whole. When `sheet` is given, each band is also reduced into the widget's
+// tile, and the tiles are drawn into the contact sheet's bands, written last: the widgets are painted
+// once, and the sheet costs its labels and a copy. The work is shared among `threads` threads: the
+// sheet's layout and every layout first, then the writes, largest first, so the threads finish together.
 void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundation::Date now, double scale,
                   unsigned threads);
 
