@@ -88,6 +88,9 @@ const GDBusInterfaceVTable kVTable{&onMethod, nullptr, nullptr, {}};
 struct HostOnBus {
     bool bus = false;      // a session bus answers
     bool hostRuns = false; // … and a host owns the application's name on it
+    // The process's session bus connection, kept until the application has registered on it: it is the
+    // one the application takes, so it is not closed and opened again.
+    GDBusConnection* connection = nullptr;
     // Without a bus: a lock of the user's runtime folder held for the host's life, or none when another
     // start holds it.
     std::optional<int> lock;
@@ -110,7 +113,7 @@ HostOnBus hostOnBus(const std::string& applicationId) {
             found.hostRuns = owned != FALSE;
             g_variant_unref(reply);
         }
-        g_object_unref(bus);
+        found.connection = bus;
         return found;
     }
     const std::string path = std::string(g_get_user_runtime_dir()) + "/" + applicationId + ".lock";
@@ -299,6 +302,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     trace.step("display probed");
     if (!choice.backend && !running.hostRuns) {
         std::cerr << program.name << ": " << choice.note << std::endl;
+        if (running.connection != nullptr) {
+            g_object_unref(running.connection);
+        }
         return 1;
     }
     session.backend = choice.backend.value_or(DesktopBackend::plain);
@@ -330,6 +336,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
                                  &trace);
     }
     const int status = g_application_run(G_APPLICATION(application), argc, argv);
+    if (running.connection != nullptr) {
+        g_object_unref(running.connection);
+    }
     if (trace.on()) {
         g_signal_handlers_disconnect_by_data(gdk_display_manager_get(), &trace);
     }
