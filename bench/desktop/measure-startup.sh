@@ -78,7 +78,7 @@ measure() {
       / start-up: entry at / { printf "%s\thost\tprocess start and linking\t%.1f\n", server, ($5 - launched) * 1000 }
       / start-up: / && /\(\+/ { step = $0; sub(/^.*start-up: /, "", step); sub(/ [0-9.]+ ms \(\+.*$/, "", step)
         delta = $0; sub(/^.*\(\+/, "", delta); sub(/ ms\)$/, "", delta)
-        printf "%s\thost\t%s\t%s\n", server, step, delta }' "$log" >> "$results"
+        if (!seen[step]++) printf "%s\thost\t%s\t%s\n", server, step, delta }' "$log" >> "$results"
   fi
   out=$("$@" ${conky_display:+DISPLAY=$conky_display} /usr/bin/python3 "$here/watch-start.py" "$seen" \
     --box "$conky_box" -- conky -c "$dir/conky.conf")
