@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
         "tessaro-widgets",
         "TessaroCompanionDesktopID",
         tessaro::TessaroWidgets().body(),
+        "TESSARO_STARTUP_TRACE",
     };
     return widgetkit::desktop::runDesktopHost(program, argc, argv);
 }

@@ -64,7 +64,7 @@ DesktopHost::~DesktopHost() {
     }
 }
 
-void DesktopHost::start(bool openGalleryWhenEmpty) {
+void DesktopHost::start(bool openGalleryWhenEmpty, StartupTrace& trace) {
     GdkDisplay* display = gdk_display_get_default();
     for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
         watchMonitor(gdk_display_get_monitor(display, i));
@@ -94,10 +94,21 @@ void DesktopHost::start(bool openGalleryWhenEmpty) {
                       << " but not shown" << std::endl;
         }
     }
+    trace.step("placements and windows");
     g_signal_connect(display, "monitor-added", G_CALLBACK(&DesktopHost::onMonitorAdded), this);
     g_signal_connect(display, "monitor-removed", G_CALLBACK(&DesktopHost::onMonitorsChanged), this);
     watchContainers();
+    reloadDue(clock_.now());
+    trace.step("timelines");
     update();
+    trace.step("layout");
+    if (trace.on()) {
+        std::vector<GtkWidget*> shown;
+        for (const auto& window : windows_) {
+            shown.push_back(GTK_WIDGET(window->window()));
+        }
+        trace.watchFirstFrame(shown);
+    }
     if (windows_.empty() && openGalleryWhenEmpty) {
         openGallery();
     }
@@ -485,19 +496,29 @@ void DesktopHost::onContainerChanged(GFileMonitor*, GFile*, GFile*, GFileMonitor
         host);
 }
 
-void DesktopHost::update() {
-    const Date now = clock_.now();
-    std::optional<Date> next;
+bool DesktopHost::placed(const std::string& kind) const {
+    return std::ranges::any_of(windows_,
+                               [&](const auto& window) { return window->placement().kind == kind; });
+}
+
+void DesktopHost::reloadDue(Date now) {
     for (auto& [kind, timeline] : timelines_) {
-        const bool placed = std::ranges::any_of(
-            windows_, [&](const auto& window) { return window->placement().kind == kind; });
-        if (!placed) {
-            continue; // asked for again when a widget of its kind is placed
-        }
-        if (timeline.reloadDue(now)) {
+        // A kind no longer placed is asked for again when a widget of its kind is placed.
+        if (placed(kind) && timeline.reloadDue(now)) {
             if (const std::optional<std::string> failure = timeline.reload(now)) {
                 std::cerr << program_.name << ": " << kind << ": " << *failure << std::endl;
             }
+        }
+    }
+}
+
+void DesktopHost::update() {
+    const Date now = clock_.now();
+    reloadDue(now);
+    std::optional<Date> next;
+    for (auto& [kind, timeline] : timelines_) {
+        if (!placed(kind)) {
+            continue;
         }
         const host::TimelineState::Shown shown = timeline.advance(now);
         for (const auto& window : windows_) {

@@ -6,6 +6,7 @@
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 #include "platform/widgetkit/desktop/SaveReport.h"
+#include "platform/widgetkit/desktop/StartupTrace.h"
 #include "platform/widgetkit/desktop/WidgetMenu.h"
 #include "platform/widgetkit/desktop/WidgetWindow.h"
 #include "platform/widgetkit/desktop/WorkAreaProbe.h"
@@ -36,8 +37,8 @@ public:
     DesktopHost& operator=(const DesktopHost&) = delete;
 
     // Reads the placements and shows them; opens the gallery when there are none and `quietStart`
-    // is false.
-    void start(bool openGalleryWhenEmpty);
+    // is false. Its steps and the first frame are told to `trace`.
+    void start(bool openGalleryWhenEmpty, StartupTrace& trace);
 
     // Places the widget of `kind` in `family` at a free spot on the primary monitor's work area; false
     // with why when the bundle has no such widget, it has no such size, or the most widgets are shown.
@@ -75,6 +76,9 @@ private:
     void measureWorkAreas();
     void watchContainers();
     void containersChanged();
+    bool placed(const std::string& kind) const;
+    // Asks again for each placed widget's timeline whose time has come or whose reload was requested.
+    void reloadDue(foundation::Date now);
     // Brings every window up to date and sets the timer for the next change.
     void update();
     void schedule(std::optional<foundation::Date> next, foundation::Date now);

@@ -1,6 +1,7 @@
 #include "platform/widgetkit/desktop/DesktopHost.h"
 #include "platform/widgetkit/desktop/DesktopOptions.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
+#include "platform/widgetkit/desktop/StartupTrace.h"
 
 #include <algorithm>
 #include <clocale>
@@ -41,6 +42,7 @@ struct Session {
     guint registration = 0;
     GDBusConnection* connection = nullptr;
     bool lastSaveFailed = false; // the save on the way out failed: the exit status says so
+    StartupTrace* trace = nullptr;
 };
 
 void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
@@ -86,6 +88,9 @@ const GDBusInterfaceVTable kVTable{&onMethod, nullptr, nullptr, {}};
 struct HostOnBus {
     bool bus = false;      // a session bus answers
     bool hostRuns = false; // … and a host owns the application's name on it
+    // The process's session bus connection, kept until the application has registered on it: it is the
+    // one the application takes, so it is not closed and opened again.
+    GDBusConnection* connection = nullptr;
     // Without a bus: a lock of the user's runtime folder held for the host's life, or none when another
     // start holds it.
     std::optional<int> lock;
@@ -108,7 +113,7 @@ HostOnBus hostOnBus(const std::string& applicationId) {
             found.hostRuns = owned != FALSE;
             g_variant_unref(reply);
         }
-        g_object_unref(bus);
+        found.connection = bus;
         return found;
     }
     const std::string path = std::string(g_get_user_runtime_dir()) + "/" + applicationId + ".lock";
@@ -159,6 +164,7 @@ void addActions(GtkApplication* application, Session& session) {
 
 void onStartup(GApplication* application, gpointer data) {
     auto* session = static_cast<Session*>(data);
+    session->trace->step("toolkit");
     gdk_set_program_class(session->program.applicationId.c_str()); // GDK's start set its own
     if (session->restoreGl) {
         g_unsetenv("GDK_GL"); // read when the display opened, just now
@@ -176,6 +182,7 @@ void onStartup(GApplication* application, gpointer data) {
     addActions(GTK_APPLICATION(application), *session);
     g_unix_signal_add(SIGTERM, &onStopSignal, session);
     g_unix_signal_add(SIGINT, &onStopSignal, session);
+    session->trace->step("host");
 
     session->connection = g_application_get_dbus_connection(application);
     if (session->connection != nullptr) {
@@ -192,6 +199,7 @@ void onStartup(GApplication* application, gpointer data) {
             g_error_free(error);
         }
     }
+    session->trace->step("bus export");
 }
 
 void onShutdown(GApplication*, gpointer data) {
@@ -217,7 +225,7 @@ int onCommandLine(GApplication* application, GApplicationCommandLine* commandLin
     const DesktopOptions& options = *parsed.options;
     const bool remote = g_application_command_line_get_is_remote(commandLine);
     if (!remote) {
-        session->host->start(!options.add);
+        session->host->start(!options.add, *session->trace);
         g_application_hold(application);
     }
     if (options.add) {
@@ -240,6 +248,9 @@ int onCommandLine(GApplication* application, GApplicationCommandLine* commandLin
 
 int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    const char* traced =
+        program.startupTraceVariable.empty() ? nullptr : g_getenv(program.startupTraceVariable.c_str());
+    StartupTrace trace(program.name, traced != nullptr && *traced != '\0' && std::string_view(traced) != "0");
     const ParsedDesktopOptions parsed = parseDesktopOptions(arguments);
     if (!parsed.options) {
         std::cerr << program.name << ": " << parsed.error << "\n\n" << desktopUsage(program.name);
@@ -270,10 +281,12 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     }
     Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser, {},
                     nullptr};
+    session.trace = &trace;
     if (const char* asked = g_getenv("GDK_BACKEND")) {
         session.userBackend = asked;
     }
     const HostOnBus running = hostOnBus(program.applicationId);
+    trace.step("bus asked");
     if (!running.bus && (parsed.options->add || !running.lock.has_value())) {
         // Without a bus no start can reach another: --add cannot hand its widget to a running host, and a
         // second start would draw every widget again.
@@ -286,8 +299,12 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
         return 1;
     }
     const BackendChoice choice = chooseDesktopBackend();
+    trace.step("display probed");
     if (!choice.backend && !running.hostRuns) {
         std::cerr << program.name << ": " << choice.note << std::endl;
+        if (running.connection != nullptr) {
+            g_object_unref(running.connection);
+        }
         return 1;
     }
     session.backend = choice.backend.value_or(DesktopBackend::plain);
@@ -305,7 +322,26 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     g_signal_connect(application, "startup", G_CALLBACK(&onStartup), &session);
     g_signal_connect(application, "shutdown", G_CALLBACK(&onShutdown), &session);
     g_signal_connect(application, "command-line", G_CALLBACK(&onCommandLine), &session);
+    if (trace.on()) {
+        // Ownership of the name on the bus, then the display: the toolkit's start is the rest.
+        g_signal_connect(application, "notify::is-registered",
+                         G_CALLBACK(+[](GApplication* registered, GParamSpec*, StartupTrace* traced) {
+                             if (g_application_get_is_registered(registered)) {
+                                 traced->step("registered");
+                             }
+                         }),
+                         &trace);
+        g_signal_connect_swapped(gdk_display_manager_get(), "display-opened",
+                                 G_CALLBACK(+[](StartupTrace* traced) { traced->step("display opened"); }),
+                                 &trace);
+    }
     const int status = g_application_run(G_APPLICATION(application), argc, argv);
+    if (running.connection != nullptr) {
+        g_object_unref(running.connection);
+    }
+    if (trace.on()) {
+        g_signal_handlers_disconnect_by_data(gdk_display_manager_get(), &trace);
+    }
     g_object_unref(application);
     if (session.bus != nullptr) {
         g_dbus_node_info_unref(session.bus);

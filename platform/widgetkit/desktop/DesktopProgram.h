@@ -15,6 +15,8 @@ struct DesktopProgram {
     // plain click on a widget.
     std::string companionKey;
     TupleWidget widgets = {};
+    // An environment variable that, set to anything but "" or "0", times the host's start on stderr.
+    std::string startupTraceVariable = {};
 };
 
 // Runs the desktop host: exit 0 when it ends (Quit, SIGTERM, SIGINT) or when it handed the request to
