@@ -41,7 +41,7 @@ const WidgetConfiguration* widgetOf(const TupleWidget& widgets, const std::strin
 DesktopHost::DesktopHost(const DesktopProgram& program, DesktopBackend backend, GtkApplication* application,
                          bool clockFixed)
     : program_(program), backend_(backend), application_(application), clock_(clockFixed),
-      placementsPath_(placementsPath(program.configFolder)), menu_(application) {}
+      placementsPath_(placementsPath(program.configFolder)), menu_(application, theme_) {}
 
 DesktopHost::~DesktopHost() {
     if (timer_ != 0) {
@@ -244,7 +244,7 @@ bool DesktopHost::quit() {
 
 void DesktopHost::openGallery() {
     if (!gallery_) {
-        gallery_ = std::make_unique<GalleryWindow>(program_.widgets, application_,
+        gallery_ = std::make_unique<GalleryWindow>(program_.widgets, application_, theme_,
                                                    [this](const std::string& kind, WidgetFamily family) {
                                                        std::string problem;
                                                        add(kind, std::string(name(family)), problem);

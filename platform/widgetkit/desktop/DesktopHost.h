@@ -5,6 +5,7 @@
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 #include "platform/widgetkit/desktop/SaveReport.h"
+#include "platform/widgetkit/desktop/ToolkitTheme.h"
 #include "platform/widgetkit/desktop/WidgetMenu.h"
 #include "platform/widgetkit/desktop/WidgetWindow.h"
 #include "platform/widgetkit/desktop/WorkAreaProbe.h"
@@ -84,6 +85,7 @@ private:
     const DesktopProgram& program_;
     DesktopBackend backend_;
     GtkApplication* application_;
+    ToolkitTheme theme_; // before the menu and the gallery, which hold it
     host::LiveClock clock_;
     std::optional<std::filesystem::path> placementsPath_;
     bool mayWrite_ = true;

@@ -1,6 +1,7 @@
 #include "platform/widgetkit/desktop/DesktopHost.h"
 #include "platform/widgetkit/desktop/DesktopOptions.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
+#include "platform/widgetkit/desktop/ToolkitTheme.h"
 
 #include <algorithm>
 #include <clocale>
@@ -35,6 +36,7 @@ struct Session {
     std::string backendNote;
     bool clockFixed;
     bool restoreGl;                         // GDK_GL was set for the toolkit's start only
+    bool restoreTheme;                      // GTK_THEME was set for the toolkit's start only
     std::optional<std::string> userBackend; // GDK_BACKEND as the user set it, put back after the start
     std::unique_ptr<DesktopHost> host;
     GDBusNodeInfo* bus = nullptr;
@@ -163,6 +165,9 @@ void onStartup(GApplication* application, gpointer data) {
     if (session->restoreGl) {
         g_unsetenv("GDK_GL"); // read when the display opened, just now
     }
+    if (session->restoreTheme) {
+        g_unsetenv("GTK_THEME"); // the theme is loaded; ToolkitTheme switches it from now on
+    }
     if (session->userBackend) {
         g_setenv("GDK_BACKEND", session->userBackend->c_str(), TRUE);
     } else {
@@ -268,8 +273,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     if (!glSetByUser) {
         g_setenv("GDK_GL", "disable", TRUE);
     }
-    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser, {},
-                    nullptr};
+    const bool bareTheme = ToolkitTheme::startBare();
+    Session session{program, DesktopBackend::plain,           {}, parsed.options->now.has_value(), !glSetByUser,
+                    bareTheme,     {},                       nullptr};
     if (const char* asked = g_getenv("GDK_BACKEND")) {
         session.userBackend = asked;
     }
