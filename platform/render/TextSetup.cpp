@@ -151,6 +151,7 @@ public:
     ThreadTextContext& operator=(const ThreadTextContext&) = delete;
 
     PangoContext* context() const { return context_; }
+    PangoFontMap* fontMap() const { return fontMap_; }
 
 private:
     PangoFontMap* fontMap_;
@@ -185,11 +186,21 @@ LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
     return layout;
 }
 
+const ThreadTextContext& threadText() {
+    thread_local const ThreadTextContext context;
+    return context;
+}
+
 } // namespace
 
 PangoContext* threadTextContext() {
-    thread_local const ThreadTextContext context;
-    return context.context();
+    return threadText().context();
+}
+
+void forgetThreadFonts() {
+    if (PANGO_IS_FC_FONT_MAP(threadText().fontMap())) {
+        pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(threadText().fontMap()));
+    }
 }
 
 LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style) {

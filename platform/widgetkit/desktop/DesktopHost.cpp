@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GroupContainer.h"
+#include "platform/render/TextSetup.h"
 #include "platform/swiftui/LocalizedStringKey.h"
 #include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <gio/gdesktopappinfo.h>
 #include <iostream>
+#include <malloc.h>
 
 namespace widgetkit::desktop {
 
@@ -460,6 +462,7 @@ void DesktopHost::onContainerChanged(GFileMonitor*, GFile*, GFile*, GFileMonitor
 void DesktopHost::update() {
     const Date now = clock_.now();
     std::optional<Date> next;
+    bool reloaded = false;
     for (auto& [kind, timeline] : timelines_) {
         const bool placed = std::ranges::any_of(
             windows_, [&](const auto& window) { return window->placement().kind == kind; });
@@ -467,6 +470,7 @@ void DesktopHost::update() {
             continue; // asked for again when a widget of its kind is placed
         }
         if (timeline.reloadDue(now)) {
+            reloaded = true;
             if (const std::optional<std::string> failure = timeline.reload(now)) {
                 std::cerr << program_.name << ": " << kind << ": " << *failure << std::endl;
             }
@@ -488,6 +492,13 @@ void DesktopHost::update() {
             next = host::earliest(next, window->elapsedChange);
         }
         next = host::earliest(next, timeline.nextEvent(now));
+    }
+    if (reloaded) {
+        // New data: amounts that shrink to fit asked for font sizes that may never come again, and the
+        // old entries were freed among what lives on. The fonts are dropped and the heap's free pages
+        // go back to the system, or a companion writing every minute leaves the host larger each hour.
+        render::forgetThreadFonts();
+        malloc_trim(0);
     }
     schedule(next, clock_.now());
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -261,6 +262,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     if (parsed.options->now) {
         foundation::fixClock(*parsed.options->now);
     }
+    // One malloc arena for every thread: the toolkit's helper threads (the bus, font matching) allocate
+    // little, and each arena of its own keeps pages of its own resident.
+    mallopt(M_ARENA_MAX, 1);
     // Messages follow the user's language; numbers keep the C conventions.
     gtk_disable_setlocale();
     std::setlocale(LC_CTYPE, "");
@@ -274,8 +278,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
         g_setenv("GDK_GL", "disable", TRUE);
     }
     const bool bareTheme = ToolkitTheme::startBare();
-    Session session{program, DesktopBackend::plain,           {}, parsed.options->now.has_value(), !glSetByUser,
-                    bareTheme,     {},                       nullptr};
+    Session session{
+        program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser, bareTheme, {},
+        nullptr};
     if (const char* asked = g_getenv("GDK_BACKEND")) {
         session.userBackend = asked;
     }

@@ -18,7 +18,8 @@ class GalleryWindow {
 public:
     using Chosen = std::function<void(const std::string& kind, WidgetFamily family)>;
 
-    GalleryWindow(const TupleWidget& widgets, GtkApplication* application, ToolkitTheme& theme, Chosen chosen);
+    GalleryWindow(const TupleWidget& widgets, GtkApplication* application, ToolkitTheme& theme,
+                  Chosen chosen);
     ~GalleryWindow();
     GalleryWindow(const GalleryWindow&) = delete;
     GalleryWindow& operator=(const GalleryWindow&) = delete;
