@@ -269,6 +269,7 @@ public:
     ThreadTextContext& operator=(const ThreadTextContext&) = delete;
 
     PangoContext* context() const { return context_; }
+    PangoFontMap* fontMap() const { return fontMap_; }
 
 private:
     PangoFontMap* fontMap_;
@@ -276,9 +277,13 @@ private:
 };
 
 // The thread's context over Inter's faces alone (see interFaces), built on the first text Inter covers.
-PangoContext* threadInterContext() {
+const ThreadTextContext& threadInterText() {
     thread_local const ThreadTextContext context(interFaces().configuration);
-    return context.context();
+    return context;
+}
+
+PangoContext* threadInterContext() {
+    return threadInterText().context();
 }
 
 LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
@@ -310,11 +315,24 @@ LayoutPtr makeLayout(std::string_view text, const swiftui::TextStyle& style) {
     return layout;
 }
 
+// The thread's context over every font the system has.
+const ThreadTextContext& threadText() {
+    thread_local const ThreadTextContext context(fontConfiguration());
+    return context;
+}
+
 } // namespace
 
 PangoContext* threadTextContext() {
-    thread_local const ThreadTextContext context(fontConfiguration());
-    return context.context();
+    return threadText().context();
+}
+
+void forgetThreadFonts() {
+    for (const ThreadTextContext* text : {&threadText(), &threadInterText()}) {
+        if (PANGO_IS_FC_FONT_MAP(text->fontMap())) {
+            pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(text->fontMap()));
+        }
+    }
 }
 
 LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style) {

@@ -23,6 +23,11 @@ using LayoutPtr = std::unique_ptr<PangoLayout, GObjectUnref>;
 // read from fontconfig's caches, without the system's matching rules (see TextSetup.cpp).
 PangoContext* threadTextContext();
 
+// Drops the fonts and font sets this thread's font map keeps from earlier layouts; the next layout
+// finds its fonts again. Texts that shrink to fit ask for a new size with nearly every new value, and
+// each size is a font of its own, kept until this is called.
+void forgetThreadFonts();
+
 // A layout of one line of `text` (already valid UTF-8) in `style`: no width, no wrapping, no
 // ellipsis, and paragraph separators drawn in place rather than starting a new line.
 LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style);

@@ -66,6 +66,27 @@ TEST(TextSetup, MixedScriptsTakeEachScriptsFace) {
     EXPECT_EQ(families, expected);
 }
 
+// Forgetting the thread's fonts (the desktop host does after each reload) changes nothing measured or
+// found: a layout made before keeps its size, and one made after, at the same and at a size never asked
+// before, finds the same face with every glyph.
+TEST(TextSetup, ForgettingFontsChangesNoMeasurement) {
+    swiftui::TextStyle style;
+    style.font = swiftui::Font::system(27.3, swiftui::Font::Weight::bold);
+    const LayoutPtr before = makeLineLayout("$2,597.26", style);
+    const LayoutExtent first = layoutExtent(before.get());
+    forgetThreadFonts();
+    EXPECT_EQ(layoutExtent(before.get()).width, first.width);
+    const LayoutExtent again = layoutExtent(makeLineLayout("$2,597.26", style).get());
+    EXPECT_EQ(again.width, first.width);
+    EXPECT_EQ(again.height, first.height);
+    style.font = swiftui::Font::system(19.71875, swiftui::Font::Weight::bold);
+    EXPECT_GT(layoutExtent(makeLineLayout("$2,597.26", style).get()).width, 0);
+    forgetThreadFonts();
+    const Face face = faceOf("Monthly total $2,597.26");
+    EXPECT_EQ(face.family, "Inter");
+    EXPECT_TRUE(face.everyGlyphFound);
+}
+
 // Every script the catalogues are written in is drawn, from the sans face named for it, in every weight
 // the widgets use: no glyph is missing (Pango marks a character no font has as an unknown glyph).
 struct Script {

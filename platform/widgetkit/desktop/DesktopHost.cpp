@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/GroupContainer.h"
+#include "platform/render/TextSetup.h"
 #include "platform/swiftui/LocalizedStringKey.h"
 #include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <gio/gdesktopappinfo.h>
 #include <iostream>
+#include <malloc.h>
 
 namespace widgetkit::desktop {
 
@@ -43,7 +45,7 @@ const WidgetConfiguration* widgetOf(const TupleWidget& widgets, const std::strin
 DesktopHost::DesktopHost(const DesktopProgram& program, DesktopBackend backend, GtkApplication* application,
                          bool clockFixed)
     : program_(program), backend_(backend), application_(application), clock_(clockFixed),
-      placementsPath_(placementsPath(program.configFolder)), menu_(application) {}
+      placementsPath_(placementsPath(program.configFolder)), menu_(application, theme_) {}
 
 DesktopHost::~DesktopHost() {
     if (timer_ != 0) {
@@ -283,7 +285,7 @@ bool DesktopHost::quit() {
 
 void DesktopHost::openGallery() {
     if (!gallery_) {
-        gallery_ = std::make_unique<GalleryWindow>(program_.widgets, application_,
+        gallery_ = std::make_unique<GalleryWindow>(program_.widgets, application_, theme_,
                                                    [this](const std::string& kind, WidgetFamily family) {
                                                        std::string problem;
                                                        add(kind, std::string(name(family)), problem);
@@ -501,20 +503,23 @@ bool DesktopHost::placed(const std::string& kind) const {
                                [&](const auto& window) { return window->placement().kind == kind; });
 }
 
-void DesktopHost::reloadDue(Date now) {
+bool DesktopHost::reloadDue(Date now) {
+    bool reloaded = false;
     for (auto& [kind, timeline] : timelines_) {
         // A kind no longer placed is asked for again when a widget of its kind is placed.
         if (placed(kind) && timeline.reloadDue(now)) {
+            reloaded = true;
             if (const std::optional<std::string> failure = timeline.reload(now)) {
                 std::cerr << program_.name << ": " << kind << ": " << *failure << std::endl;
             }
         }
     }
+    return reloaded;
 }
 
 void DesktopHost::update() {
     const Date now = clock_.now();
-    reloadDue(now);
+    const bool reloaded = reloadDue(now);
     std::optional<Date> next;
     for (auto& [kind, timeline] : timelines_) {
         if (!placed(kind)) {
@@ -537,6 +542,13 @@ void DesktopHost::update() {
             next = host::earliest(next, window->elapsedChange);
         }
         next = host::earliest(next, timeline.nextEvent(now));
+    }
+    if (reloaded) {
+        // New data: amounts that shrink to fit asked for font sizes that may never come again, and the
+        // old entries were freed among what lives on. The fonts are dropped and the heap's free pages
+        // go back to the system, or a companion writing every minute leaves the host larger each hour.
+        render::forgetThreadFonts();
+        malloc_trim(0);
     }
     schedule(next, clock_.now());
 }

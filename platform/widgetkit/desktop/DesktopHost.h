@@ -7,6 +7,7 @@
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 #include "platform/widgetkit/desktop/SaveReport.h"
 #include "platform/widgetkit/desktop/StartupTrace.h"
+#include "platform/widgetkit/desktop/ToolkitTheme.h"
 #include "platform/widgetkit/desktop/WidgetMenu.h"
 #include "platform/widgetkit/desktop/WidgetWindow.h"
 #include "platform/widgetkit/desktop/WorkAreaProbe.h"
@@ -77,8 +78,9 @@ private:
     void watchContainers();
     void containersChanged();
     bool placed(const std::string& kind) const;
-    // Asks again for each placed widget's timeline whose time has come or whose reload was requested.
-    void reloadDue(foundation::Date now);
+    // Asks again for each placed widget's timeline whose time has come or whose reload was requested;
+    // whether any was.
+    bool reloadDue(foundation::Date now);
     // Brings every window up to date and sets the timer for the next change.
     void update();
     void schedule(std::optional<foundation::Date> next, foundation::Date now);
@@ -91,6 +93,7 @@ private:
     const DesktopProgram& program_;
     DesktopBackend backend_;
     GtkApplication* application_;
+    ToolkitTheme theme_; // before the menu and the gallery, which hold it
     host::LiveClock clock_;
     std::optional<std::filesystem::path> placementsPath_;
     bool mayWrite_ = true;

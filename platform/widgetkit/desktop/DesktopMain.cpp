@@ -2,6 +2,7 @@
 #include "platform/widgetkit/desktop/DesktopOptions.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
 #include "platform/widgetkit/desktop/StartupTrace.h"
+#include "platform/widgetkit/desktop/ToolkitTheme.h"
 
 #include <algorithm>
 #include <clocale>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <glib-unix.h>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,7 @@ struct Session {
     std::string backendNote;
     bool clockFixed;
     bool restoreGl;                         // GDK_GL was set for the toolkit's start only
+    bool restoreTheme;                      // GTK_THEME was set for the toolkit's start only
     std::optional<std::string> userBackend; // GDK_BACKEND as the user set it, put back after the start
     std::unique_ptr<DesktopHost> host;
     GDBusNodeInfo* bus = nullptr;
@@ -169,6 +172,9 @@ void onStartup(GApplication* application, gpointer data) {
     if (session->restoreGl) {
         g_unsetenv("GDK_GL"); // read when the display opened, just now
     }
+    if (session->restoreTheme) {
+        g_unsetenv("GTK_THEME"); // the theme is loaded; ToolkitTheme switches it from now on
+    }
     if (session->userBackend) {
         g_setenv("GDK_BACKEND", session->userBackend->c_str(), TRUE);
     } else {
@@ -267,6 +273,9 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     if (parsed.options->now) {
         foundation::fixClock(*parsed.options->now);
     }
+    // One malloc arena for every thread: the toolkit's helper threads (the bus, font matching) allocate
+    // little, and each arena of its own keeps pages of its own resident.
+    mallopt(M_ARENA_MAX, 1);
     // Messages follow the user's language; numbers keep the C conventions.
     gtk_disable_setlocale();
     std::setlocale(LC_CTYPE, "");
@@ -279,8 +288,10 @@ int runDesktopHost(const DesktopProgram& program, int argc, char** argv) {
     if (!glSetByUser) {
         g_setenv("GDK_GL", "disable", TRUE);
     }
-    Session session{program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser, {},
-                    nullptr};
+    const bool bareTheme = ToolkitTheme::startBare();
+    Session session{
+        program, DesktopBackend::plain, {}, parsed.options->now.has_value(), !glSetByUser, bareTheme, {},
+        nullptr};
     session.trace = &trace;
     if (const char* asked = g_getenv("GDK_BACKEND")) {
         session.userBackend = asked;

@@ -45,22 +45,26 @@ gboolean onKey(GtkWidget* window, GdkEventKey* event, gpointer) {
 
 } // namespace
 
-GalleryWindow::GalleryWindow(const TupleWidget& widgets, GtkApplication* application, Chosen chosen)
-    : widgets_(widgets), application_(application), chosen_(std::move(chosen)) {}
+GalleryWindow::GalleryWindow(const TupleWidget& widgets, GtkApplication* application, ToolkitTheme& theme,
+                             Chosen chosen)
+    : widgets_(widgets), application_(application), theme_(theme), chosen_(std::move(chosen)) {}
 
 GalleryWindow::~GalleryWindow() {
     if (window_ != nullptr) {
         g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(window_);
+        theme_.release();
     }
 }
 
 void GalleryWindow::present() {
+    theme_.hold(); // before the open window goes: the one replacing it keeps the theme
     if (window_ != nullptr) {
         g_signal_handlers_disconnect_by_data(window_, this);
         gtk_widget_destroy(window_);
         window_ = nullptr;
         previews_.clear();
+        theme_.release();
     }
     build();
     gtk_widget_show_all(window_);
@@ -85,6 +89,7 @@ void GalleryWindow::build() {
                          g_signal_handlers_disconnect_by_data(closed, self);
                          gallery->window_ = nullptr;
                          gallery->previews_.clear();
+                         gallery->theme_.release();
                          return FALSE; // destroyed by the toolkit
                      }),
                      this);

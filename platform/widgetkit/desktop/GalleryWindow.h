@@ -2,6 +2,7 @@
 
 #include "platform/swiftui/DisplayList.h"
 #include "platform/widgetkit/bundle/WidgetBundle.h"
+#include "platform/widgetkit/desktop/ToolkitTheme.h"
 
 #include <functional>
 #include <gtk/gtk.h>
@@ -17,7 +18,8 @@ class GalleryWindow {
 public:
     using Chosen = std::function<void(const std::string& kind, WidgetFamily family)>;
 
-    GalleryWindow(const TupleWidget& widgets, GtkApplication* application, Chosen chosen);
+    GalleryWindow(const TupleWidget& widgets, GtkApplication* application, ToolkitTheme& theme,
+                  Chosen chosen);
     ~GalleryWindow();
     GalleryWindow(const GalleryWindow&) = delete;
     GalleryWindow& operator=(const GalleryWindow&) = delete;
@@ -39,6 +41,7 @@ private:
 
     const TupleWidget& widgets_;
     GtkApplication* application_;
+    ToolkitTheme& theme_; // held while the window is open
     Chosen chosen_;
     GtkWidget* window_ = nullptr;
     std::list<Preview> previews_; // their addresses are handed to the toolkit's callbacks

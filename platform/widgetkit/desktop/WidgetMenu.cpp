@@ -68,13 +68,15 @@ bool throughXWayland(GdkDisplay* display) {
 
 } // namespace
 
-WidgetMenu::WidgetMenu(GtkApplication* application) : application_(application) {}
+WidgetMenu::WidgetMenu(GtkApplication* application, ToolkitTheme& theme)
+    : application_(application), theme_(theme) {}
 
 WidgetMenu::~WidgetMenu() {
     close();
 }
 
 void WidgetMenu::popup(Subject subject, const GdkEvent* event) {
+    theme_.hold(); // before the open menu goes: one replacing another keeps the theme it is styled by
     close();
     subject_ = std::move(subject);
     build();
@@ -170,6 +172,7 @@ void WidgetMenu::close() {
         g_signal_handlers_disconnect_by_data(menu_, this);
         gtk_widget_destroy(menu_);
         menu_ = nullptr;
+        theme_.release();
     }
     if (actions_ != nullptr) {
         g_object_unref(actions_);

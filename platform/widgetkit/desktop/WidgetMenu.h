@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/widgetkit/WidgetFamily.h"
+#include "platform/widgetkit/desktop/ToolkitTheme.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +28,7 @@ public:
         WidgetFamily current = WidgetFamily::systemSmall;
     };
 
-    explicit WidgetMenu(GtkApplication* application);
+    WidgetMenu(GtkApplication* application, ToolkitTheme& theme);
     ~WidgetMenu();
     WidgetMenu(const WidgetMenu&) = delete;
     WidgetMenu& operator=(const WidgetMenu&) = delete;
@@ -50,6 +51,7 @@ private:
     static GdkFilterReturn onRootEvent(GdkXEvent* xevent, GdkEvent*, gpointer self);
 
     GtkApplication* application_;
+    ToolkitTheme& theme_; // held while the menu exists
     Subject subject_;
     GtkWidget* menu_ = nullptr;
     GSimpleActionGroup* actions_ = nullptr;
