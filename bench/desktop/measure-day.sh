@@ -8,6 +8,7 @@
 #     bench/desktop/measure-day.sh [BUILD_DIR] [HOURS] [PACE]
 # HOURS defaults to 24 and PACE to 120 (a day in 12 minutes); HOURS=0 only measures the start.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "${1:-build}")
 hours=${2:-24}
@@ -33,16 +34,8 @@ for _ in $(seq 100); do [ -e "$home/bus" ] && break; sleep 0.05; done
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$home/bus
 container=$XDG_DATA_HOME/group-containers/group.tessaro.shared
 mkdir -p "$XDG_CONFIG_HOME/tessaro-widgets" "$container"
-"$build/bin/tessaro-widgets" snapshot --gallery --json |
-  python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["snapshot"]))' > "$home/sample.json"
-cat > "$XDG_CONFIG_HOME/tessaro-widgets/placements.json" <<'JSON'
-{"widgets":[
- {"kind":"TessaroTotal","family":"systemSmall","monitor":"screen","x":20,"y":20},
- {"kind":"TessaroTotal","family":"systemMedium","monitor":"screen","x":220,"y":20},
- {"kind":"TessaroCategories","family":"systemMedium","monitor":"screen","x":620,"y":20},
- {"kind":"TessaroSources","family":"systemMedium","monitor":"screen","x":20,"y":420},
- {"kind":"TessaroSources","family":"systemLarge","monitor":"screen","x":420,"y":420}]}
-JSON
+write_sample "$build" "$home/sample.json"
+write_five_placements "$XDG_CONFIG_HOME/tessaro-widgets/placements.json"
 
 # The simulated day starts at a fixed instant; the script reckons the host's clock from the wall's.
 day_start=$(date -u -d '2026-10-15 06:00:00' +%s)

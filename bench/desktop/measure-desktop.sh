@@ -8,6 +8,7 @@
 # Without WIDGET_JSON the widgets show the sample, updated minutes ago: their footers count seconds,
 # so two of them change every second. A file updated days ago is redrawn hourly.
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 build=$(realpath "${1:-build}")
 idle=${2:-120}
 home=$(mktemp -d)
@@ -33,26 +34,10 @@ file=$XDG_DATA_HOME/group-containers/group.tessaro.shared/widget.json
 if [ -n "${3:-}" ]; then
   cp "$3" "$file"
 else
-  "$build/bin/tessaro-widgets" snapshot --gallery --json |
-    python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["snapshot"]))' > "$file"
+  write_sample "$build" "$file"
 fi
-cat > "$XDG_CONFIG_HOME/tessaro-widgets/placements.json" <<'JSON'
-{"widgets":[
- {"kind":"TessaroTotal","family":"systemSmall","monitor":"screen","x":20,"y":20},
- {"kind":"TessaroTotal","family":"systemMedium","monitor":"screen","x":220,"y":20},
- {"kind":"TessaroCategories","family":"systemMedium","monitor":"screen","x":620,"y":20},
- {"kind":"TessaroSources","family":"systemMedium","monitor":"screen","x":20,"y":420},
- {"kind":"TessaroSources","family":"systemLarge","monitor":"screen","x":420,"y":420}]}
-JSON
-# The yardstick: one line of text on the desktop, redrawn every second, nothing else sampled.
-cat > "$home/conky.conf" <<'CONF'
-conky.config = {
-  out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'desktop',
-  own_window_title = 'yardstick', double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=10',
-  alignment = 'bottom_right', update_interval = 1, background = false,
-}
-conky.text = [[Updated ${time %M} min, ${time %S} sec ago]]
-CONF
+write_five_placements "$XDG_CONFIG_HOME/tessaro-widgets/placements.json"
+write_yardstick_conf "$home/conky.conf"
 
 mapped() { xdotool search --onlyvisible "$@" 2>/dev/null | wc -l; }
 start=$(date +%s%N)

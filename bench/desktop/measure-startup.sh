@@ -10,6 +10,7 @@
 # (default 7), after one run each that is not counted (caches filled).
 #     bench/desktop/measure-startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
+. "$(dirname "$0")/common.sh"
 here=$(dirname "$(realpath "$0")")
 build=$(realpath "${1:-build}")
 runs=${2:-7}
@@ -34,25 +35,9 @@ prepare() {
   local dir=$1
   mkdir -p "$dir/config/tessaro-widgets" "$dir/data/group-containers/group.tessaro.shared" "$dir/runtime"
   chmod 700 "$dir/runtime"
-  "$build/bin/tessaro-widgets" snapshot --gallery --json |
-    /usr/bin/python3 -c 'import json,sys; print(json.dumps(json.load(sys.stdin)["snapshot"]))' \
-      > "$dir/data/group-containers/group.tessaro.shared/widget.json"
-  cat > "$dir/config/tessaro-widgets/placements.json" <<'JSON'
-{"widgets":[
- {"kind":"TessaroTotal","family":"systemSmall","monitor":"screen","x":20,"y":20},
- {"kind":"TessaroTotal","family":"systemMedium","monitor":"screen","x":220,"y":20},
- {"kind":"TessaroCategories","family":"systemMedium","monitor":"screen","x":620,"y":20},
- {"kind":"TessaroSources","family":"systemMedium","monitor":"screen","x":20,"y":420},
- {"kind":"TessaroSources","family":"systemLarge","monitor":"screen","x":420,"y":420}]}
-JSON
-  cat > "$dir/conky.conf" <<'CONF'
-conky.config = {
-  out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'desktop',
-  own_window_title = 'yardstick', double_buffer = true, use_xft = true, font = 'DejaVu Sans:size=10',
-  alignment = 'bottom_right', update_interval = 1, background = false,
-}
-conky.text = [[Updated ${time %M} min, ${time %S} sec ago]]
-CONF
+  write_sample "$build" "$dir/data/group-containers/group.tessaro.shared/widget.json"
+  write_five_placements "$dir/config/tessaro-widgets/placements.json"
+  write_yardstick_conf "$dir/conky.conf"
 }
 
 # Inner boxes of the five widgets (the rounded corners left out), at one pixel a point.
