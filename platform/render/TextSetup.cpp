@@ -1,6 +1,7 @@
 #include "platform/render/TextSetup.h"
 
 #include "platform/foundation/UserLocale.h"
+#include "platform/foundation/XmlText.h"
 
 #include <algorithm>
 #include <array>
@@ -93,26 +94,6 @@ FcConfig* fontConfiguration() {
     return configuration;
 }
 
-std::string xmlEscaped(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            escaped += "&amp;";
-            break;
-        case '<':
-            escaped += "&lt;";
-            break;
-        case '>':
-            escaped += "&gt;";
-            break;
-        default:
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // Inter's own directories as a configuration of their own, and the characters every Inter face has.
 // Pango sorts a configuration's fonts for every font size and weight a run asks for, and a text that
 // Inter covers draws from Inter alone whatever else is installed; so such texts are laid out against
@@ -150,7 +131,7 @@ const InterFaces& interFaces() {
             }
             const std::string_view path(reinterpret_cast<const char*>(file));
             const std::string directory =
-                "  <dir>" + xmlEscaped(path.substr(0, path.rfind('/') + 1)) + "</dir>\n";
+                "  <dir>" + foundation::xmlEscaped(path.substr(0, path.rfind('/') + 1)) + "</dir>\n";
             if (directories.find(directory) == std::string::npos) {
                 directories += directory;
             }

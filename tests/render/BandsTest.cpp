@@ -2,6 +2,7 @@
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/render/Players.h"
 #include "platform/render/PngEncoder.h"
+#include "tests/render/support/PaddedImage.h"
 #include "tests/render/support/PngImage.h"
 
 #include <algorithm>
@@ -111,22 +112,7 @@ TEST(Bands, RefuseRowsOutsideTheImage) {
     }
 }
 
-// An image in Cairo's layout, rows padded past their pixels.
-struct Image {
-    int width;
-    int height;
-    int stride;
-    std::vector<unsigned char> data;
-
-    Image(int w, int h)
-        : width(w), height(h), stride(w * 4 + 8), data(static_cast<std::size_t>(stride * h), 0) {}
-    void set(int x, int y, std::uint32_t argb) {
-        std::memcpy(data.data() + static_cast<std::size_t>(y * stride + x * 4), &argb, 4);
-    }
-    PremultipliedArgbImage rows(int first, int count) const {
-        return {data.data() + static_cast<std::size_t>(first * stride), width, count, stride};
-    }
-};
+using Image = testing::PaddedImage;
 
 Image noise(bool opaque) {
     Image image(301, 197); // several 64 kB batches of scanlines

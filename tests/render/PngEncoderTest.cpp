@@ -1,5 +1,6 @@
 #include "platform/render/PngEncoder.h"
 
+#include "tests/render/support/PaddedImage.h"
 #include "tests/render/support/PngImage.h"
 
 #include <cstring>
@@ -12,21 +13,7 @@ namespace {
 using testing::DecodedImage;
 using testing::decodePng;
 
-// An image in Cairo's layout, with rows padded past their pixels as Cairo may pad them.
-struct Image {
-    int width;
-    int height;
-    int stride;
-    std::vector<unsigned char> data;
-
-    Image(int w, int h)
-        : width(w), height(h), stride(w * 4 + 12), data(static_cast<std::size_t>(stride * h), 0xAB) {}
-
-    void set(int x, int y, std::uint32_t argb) {
-        std::memcpy(data.data() + static_cast<std::size_t>(y * stride + x * 4), &argb, 4);
-    }
-    PremultipliedArgbImage view() const { return {data.data(), width, height, stride}; }
-};
+using Image = testing::PaddedImage;
 
 // A premultiplied pixel from straight components.
 std::uint32_t premultiplied(unsigned alpha, unsigned red, unsigned green, unsigned blue) {

@@ -1,6 +1,6 @@
 #include "widgets/statusbar/BarFormat.h"
 
-#include "widgets/statusbar/PangoMarkup.h"
+#include "platform/foundation/XmlText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,7 @@ std::string tooltipMarkup(const BarState& state) {
         if (!markup.empty()) {
             markup += '\n';
         }
-        const std::string text = escapeMarkup(line.text);
+        const std::string text = foundation::xmlEscaped(line.text);
         markup += line.heading ? "<b>" + text + "</b>" : text;
     }
     return markup;
@@ -34,7 +34,7 @@ nlohmann::ordered_json classJson(const BarState& state) {
 
 std::string waybar(const BarState& state) {
     nlohmann::ordered_json line = {
-        {"text", escapeMarkup(state.text)}, // Waybar reads it as markup too
+        {"text", foundation::xmlEscaped(state.text)}, // Waybar reads it as markup too
         {"tooltip", tooltipMarkup(state)},
         {"class", classJson(state)},
     };

@@ -1,8 +1,8 @@
-#include "widgets/statusbar/PangoMarkup.h"
+#include "platform/foundation/XmlText.h"
 
-namespace tessaro {
+namespace foundation {
 
-std::string escapeMarkup(std::string_view text) {
+std::string xmlEscaped(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
     for (const char c : text) {
@@ -29,4 +29,4 @@ std::string escapeMarkup(std::string_view text) {
     return escaped;
 }
 
-} // namespace tessaro
+} // namespace foundation
