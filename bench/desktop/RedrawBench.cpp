@@ -1,7 +1,11 @@
-// One redraw of a placed widget as the desktop host does it: the content laid out at a moved clock and
-// the display list played onto a surface at the monitor's scale (the window's, in the host). Also
+// One redraw of a placed widget: the content laid out at a moved clock and the display list played
+// onto a surface at the monitor's scale (the window's, in the host), from nothing and as the desktop
+// host ticks it (the layout kept). Also
 // 10,000 redraws in a row with the resident memory before and after, to show that nothing grows.
 #include "platform/render/Painter.h"
+#include "platform/render/PangoTextMeasurer.h"
+#include "platform/widgetkit/canvas/WidgetCanvas.h"
+#include "platform/widgetkit/canvas/WidgetLayout.h"
 #include "platform/widgetkit/host/RequestOptions.h"
 #include "platform/widgetkit/host/WidgetDrawing.h"
 #include "platform/widgetkit/host/WidgetEntries.h"
@@ -41,8 +45,9 @@ struct Redraw {
         cairo_surface_destroy(surface);
     }
 
-    void once(Date now) {
-        const swiftui::DisplayList list = widgetkit::host::drawWidget(entry, WidgetFamily::systemMedium, now);
+    void once(Date now) { paint(widgetkit::host::drawWidget(entry, WidgetFamily::systemMedium, now)); }
+
+    void paint(const swiftui::DisplayList& list) {
         cairo_save(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
@@ -70,6 +75,45 @@ void BM_RedrawMediumTotal(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RedrawMediumTotal)->Unit(benchmark::kMicrosecond);
+
+// The same second as the desktop host ticks it: the layout kept, only the footer laid out again.
+void BM_TickMediumTotal(benchmark::State& state) {
+    Redraw redraw;
+    const render::PangoTextMeasurer measurer;
+    Date now = Date::now();
+    widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
+    for (auto _ : state) {
+        now = now.addingTimeInterval(1);
+        layout.retime(now);
+        redraw.paint(layout.displayList());
+    }
+}
+BENCHMARK(BM_TickMediumTotal)->Unit(benchmark::kMicrosecond);
+
+// Layout alone, from nothing and kept, to see what each costs without painting.
+void BM_LayoutMediumTotal(benchmark::State& state) {
+    Redraw redraw;
+    const render::PangoTextMeasurer measurer;
+    Date now = Date::now();
+    for (auto _ : state) {
+        now = now.addingTimeInterval(1);
+        benchmark::DoNotOptimize(
+            widgetkit::renderWidget(redraw.entry.content, WidgetFamily::systemMedium, now, measurer));
+    }
+}
+BENCHMARK(BM_LayoutMediumTotal)->Unit(benchmark::kMicrosecond);
+
+void BM_RetimeMediumTotal(benchmark::State& state) {
+    Redraw redraw;
+    const render::PangoTextMeasurer measurer;
+    Date now = Date::now();
+    widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
+    for (auto _ : state) {
+        now = now.addingTimeInterval(1);
+        benchmark::DoNotOptimize(layout.retime(now));
+    }
+}
+BENCHMARK(BM_RetimeMediumTotal)->Unit(benchmark::kMicrosecond);
 
 void BM_TenThousandRedraws(benchmark::State& state) {
     Redraw redraw;

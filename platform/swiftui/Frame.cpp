@@ -111,6 +111,8 @@ protected:
                 vertical_.length(child.height, content.height)};
     }
 
+    bool retimeContent(foundation::Date now) override { return content_ && content_->retime(now); }
+
     void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) override {
         if (!content_) {
             return;

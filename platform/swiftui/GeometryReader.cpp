@@ -26,15 +26,26 @@ protected:
         return {proposal.width.value_or(kIdealLength), proposal.height.value_or(kIdealLength)};
     }
 
+    // The content built last keeps counting: the reader's own size never depends on it, but a text in
+    // it that now reads differently needs the tree placed again.
+    bool retimeContent(foundation::Date now) override {
+        environment_.now = now;
+        return retimeEach(built_, now);
+    }
+
+    // The content is built for the size the reader is placed at, and kept while that size stays.
     void placeContent(Rect bounds, ProposedSize, LaidOutView& node, DisplayList& list) override {
         if (!content_) {
             return;
         }
         const Size size = bounds.size();
-        BuildContext context{measurer_, std::nullopt, std::nullopt, depth_};
-        ElementList built;
-        buildView(content_(GeometryProxy{size}), environment_, context, built);
-        placeOverlaid(built, bounds, ProposedSize::exactly(size), Alignment::topLeading, node, list);
+        if (builtFor_ != size) {
+            BuildContext context{measurer_, std::nullopt, std::nullopt, depth_};
+            built_ = ElementList{};
+            buildView(content_(GeometryProxy{size}), environment_, context, built_);
+            builtFor_ = size;
+        }
+        placeOverlaid(built_, bounds, ProposedSize::exactly(size), Alignment::topLeading, node, list);
     }
 
 private:
@@ -42,6 +53,8 @@ private:
     Environment environment_;
     const TextMeasurer& measurer_;
     int depth_;
+    ElementList built_;
+    std::optional<Size> builtFor_;
 };
 
 class GeometryReaderNode final : public ViewNode {

@@ -1,7 +1,6 @@
 #include "platform/swiftui/Layout.h"
 
-#include "platform/swiftui/layout/LayoutElement.h"
-#include "platform/swiftui/layout/MirroredElement.h"
+#include "platform/swiftui/RetainedLayout.h"
 
 #include <cmath>
 
@@ -17,28 +16,7 @@ double canvasLength(double length) {
 
 LayoutResult layoutView(const View& view, Rect frame, const Environment& environment,
                         const TextMeasurer& measurer) {
-    frame = detail::finiteRect(frame);
-    LayoutResult result;
-    result.root.kind = "root";
-    result.root.frame = frame;
-    result.displayList.size = {canvasLength(frame.maxX()), canvasLength(frame.maxY())};
-
-    detail::BuildContext context{measurer, std::nullopt, std::nullopt, 0};
-    detail::ElementList elements;
-    detail::buildView(view, environment, context, elements);
-    result.containerBackground = context.containerBackground;
-    if (result.containerBackground) {
-        result.containerBackground = detail::cleanedColor(*result.containerBackground);
-    }
-
-    // The display list is in left-to-right coordinates; a right-to-left layout is placed as its
-    // mirror image.
-    if (environment.layoutDirection == LayoutDirection::rightToLeft) {
-        elements = detail::mirrored(std::move(elements));
-    }
-    detail::placeOverlaid(elements, frame, ProposedSize::exactly(frame.size()), Alignment::center,
-                          result.root, result.displayList);
-    return result;
+    return RetainedLayout(view, frame, environment, measurer).takeResult();
 }
 
 LayoutResult layoutView(const View& view, Size size, const Environment& environment,

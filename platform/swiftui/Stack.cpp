@@ -25,6 +25,7 @@ protected:
     std::string_view kind() const override { return axis_ == Axis::horizontal ? "HStack" : "VStack"; }
 
     Size computeSize(ProposedSize proposal) override { return distribute(proposal).size; }
+    bool retimeContent(foundation::Date now) override { return retimeEach(children_, now); }
 
     void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) override {
         const Distribution distribution = distribute(proposal);

@@ -62,6 +62,20 @@ protected:
 
     Size computeSize(ProposedSize proposal) override { return fit(proposal).size; }
 
+    bool retimeContent(foundation::Date now) override {
+        if (!elapsedSince_) {
+            return false;
+        }
+        std::string text = foundation::elapsedTimeText(*elapsedSince_, now);
+        if (text == text_) {
+            return false;
+        }
+        text_ = std::move(text);
+        fitted_.clear();
+        shortened_.clear();
+        return true;
+    }
+
     void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) override {
         const Fitted& fitted = fit(proposal);
         const TextStyle style = styleAt(fitted.fontSize);

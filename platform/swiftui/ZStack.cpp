@@ -16,6 +16,7 @@ public:
 protected:
     std::string_view kind() const override { return "ZStack"; }
     Size computeSize(ProposedSize proposal) override { return overlaidSize(children_, proposal); }
+    bool retimeContent(foundation::Date now) override { return retimeEach(children_, now); }
     void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) override {
         placeOverlaid(children_, bounds, proposal, alignment_, node, list);
     }

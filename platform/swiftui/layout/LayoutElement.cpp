@@ -78,6 +78,23 @@ Size LayoutElement::sizeThatFits(ProposedSize proposal) {
     return size;
 }
 
+bool LayoutElement::retime(foundation::Date now) {
+    if (!retimeContent(now)) {
+        return false;
+    }
+    cached_ = 0;
+    nextSlot_ = 0;
+    return true;
+}
+
+bool retimeEach(ElementList& elements, foundation::Date now) {
+    bool changed = false;
+    for (auto& element : elements.elements()) {
+        changed = element->retime(now) || changed;
+    }
+    return changed;
+}
+
 void LayoutElement::place(Rect bounds, ProposedSize proposal, LaidOutView& parent, DisplayList& list) {
     LaidOutView node;
     node.kind = std::string(kind());

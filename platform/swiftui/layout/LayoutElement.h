@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Date.h"
 #include "platform/swiftui/Alignment.h"
 #include "platform/swiftui/Color.h"
 #include "platform/swiftui/DisplayList.h"
@@ -19,7 +20,8 @@
 namespace swiftui::detail {
 
 // A built view, ready for layout: it chooses a size for a proposal, then, given its place, writes its
-// laid-out node and its drawing commands. Elements live for one layout pass only.
+// laid-out node and its drawing commands. Elements are built once per view tree; a kept layout moves
+// their clock (`retime`) and places them again.
 class LayoutElement {
 public:
     virtual ~LayoutElement() = default;
@@ -37,6 +39,11 @@ public:
     // what is left).
     virtual bool yields(Axis /*axis*/) const { return false; }
 
+    // Moves the clock that relative date texts inside count from. Returns true when a text inside now
+    // reads differently; the sizes this element remembered are then forgotten, so the next pass asks
+    // again down to the changed text, while everything beside it answers from what it remembers.
+    bool retime(foundation::Date now);
+
     void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
     const std::string& identifier() const { return identifier_; }
 
@@ -44,6 +51,9 @@ protected:
     virtual std::string_view kind() const = 0;
     virtual Size computeSize(ProposedSize proposal) = 0;
     virtual void placeContent(Rect bounds, ProposedSize proposal, LaidOutView& node, DisplayList& list) = 0;
+    // The clock moved: a container passes it to its children (`retimeEach`), a text counting from a
+    // date reads it again. True when something inside changed.
+    virtual bool retimeContent(foundation::Date /*now*/) { return false; }
 
 private:
     static constexpr std::size_t kCacheSize = 8;
@@ -93,6 +103,9 @@ Color cleanedColor(Color color);
 
 // Where a child of `size` goes inside `bounds` by `alignment`.
 Point aligned(Size size, Rect bounds, Alignment alignment);
+
+// Retimes every element of `elements` (none is skipped); true when any changed.
+bool retimeEach(ElementList& elements, foundation::Date now);
 
 // Lays `elements` over each other in `bounds`, each proposed `proposal` and placed by `alignment`
 // (ZStacks, geometry readers, and the root of a layout).

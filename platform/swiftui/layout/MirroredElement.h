@@ -20,6 +20,7 @@ protected:
     std::string_view kind() const override { return "mirrored"; }
     Size computeSize(ProposedSize proposal) override { return inner_->sizeThatFits(proposal); }
     void placeContent(Rect, ProposedSize, LaidOutView&, DisplayList&) override {}
+    bool retimeContent(foundation::Date now) override { return inner_->retime(now); }
 
 private:
     std::unique_ptr<LayoutElement> inner_;

@@ -4,7 +4,6 @@
 #include "platform/foundation/GroupContainer.h"
 #include "platform/render/TextSetup.h"
 #include "platform/swiftui/LocalizedStringKey.h"
-#include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 #include "platform/widgetkit/desktop/DesktopFileId.h"
 #include "platform/widgetkit/desktop/FamilyLabel.h"
@@ -533,11 +532,20 @@ void DesktopHost::update() {
             const bool due = window->needsLayout || shown.changed ||
                              (window->elapsedChange && now >= *window->elapsedChange);
             if (shown.entry != nullptr && due) {
-                swiftui::DisplayList list =
-                    renderWidget(shown.entry->content, window->placement().family, now, measurer_);
+                // A new entry or size is laid out whole; a tick of the clock only moves the texts that
+                // count time in the kept layout.
+                bool changed = true;
+                if (window->needsLayout || shown.changed || !window->layout) {
+                    window->layout.emplace(shown.entry->content, window->placement().family, now, measurer_);
+                } else {
+                    changed = window->layout->retime(now);
+                }
+                const swiftui::DisplayList& list = window->layout->displayList();
                 window->elapsedChange = host::nextElapsedChange(list, now);
                 window->describe(timeline.widget().configurationDisplayName().resolved(), list, now);
-                window->show(std::move(list));
+                if (changed) {
+                    window->show(list);
+                }
             }
             next = host::earliest(next, window->elapsedChange);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/swiftui/DisplayList.h"
+#include "platform/widgetkit/canvas/WidgetLayout.h"
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopPlacement.h"
 #include "platform/widgetkit/desktop/KeepInside.h"
@@ -51,7 +52,9 @@ public:
     // What screen readers are told: the widget's display name and the texts of `list` laid out at `now`.
     void describe(const std::string& name, const swiftui::DisplayList& list, foundation::Date now);
 
-    // When a text it shows next reads differently; kept by the host.
+    // The layout it shows, kept by the host while the entry and family stay, so that a tick lays out
+    // only the texts that count time; when a text it shows next reads differently.
+    std::optional<WidgetLayout> layout;
     std::optional<foundation::Date> elapsedChange;
     bool needsLayout = true;
 
