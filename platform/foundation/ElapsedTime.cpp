@@ -9,10 +9,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unicode/decimfmt.h>
 #include <unicode/listformatter.h>
-#include <unicode/measfmt.h>
 #include <unicode/measunit.h>
-#include <unicode/measure.h>
+#include <unicode/numberformatter.h>
 
 namespace foundation {
 
@@ -36,11 +36,13 @@ struct Remembered {
     std::string text;
 };
 
-// A locale's unit format and unit list, and the parts written so far (a live host writes the same sixty
-// seconds and minutes over and over).
+// A locale's number format for each unit, its unit list, and the parts written so far (a live host
+// writes the same sixty seconds and minutes over and over).
 struct Formats {
     std::string locale;
-    std::unique_ptr<icu::MeasureFormat> units;
+    // The formatters below point into the decimal format's own data: it lives as long as they do.
+    std::unique_ptr<icu::NumberFormat> decimal;
+    std::array<std::optional<icu::number::LocalizedNumberFormatter>, kUnits.size()> units;
     std::unique_ptr<icu::ListFormatter> list;
     std::map<std::pair<int, std::int64_t>, icu::UnicodeString> pieces;
 
@@ -50,11 +52,9 @@ struct Formats {
             return found->second;
         }
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Measure measure(icu::Formattable(part.amount),
-                                   kUnits[static_cast<std::size_t>(part.unit)].create(status), status);
-        icu::UnicodeString text;
-        icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
-        units->formatMeasures(&measure, 1, text, position, status);
+        const icu::number::FormattedNumber formatted =
+            units[static_cast<std::size_t>(part.unit)]->formatInt(part.amount, status);
+        icu::UnicodeString text = formatted.toString(status);
         if (U_FAILURE(status)) {
             return std::nullopt;
         }
@@ -67,12 +67,30 @@ struct Formats {
     }
 };
 
+// Each unit gets what ICU's short unit format builds for every single measure it writes (the locale's
+// decimal format, that unit, short width), built once here: a formatter kept and reused is compiled
+// by ICU, while the unit format builds one for each call, about 0.2 ms.
 std::unique_ptr<Formats> makeFormats(const std::string& localeIdentifier) {
     const icu::Locale locale(localeIdentifier.c_str());
     UErrorCode status = U_ZERO_ERROR;
     auto formats = std::make_unique<Formats>();
     formats->locale = localeIdentifier;
-    formats->units = std::make_unique<icu::MeasureFormat>(locale, UMEASFMT_WIDTH_SHORT, status);
+    formats->decimal.reset(icu::NumberFormat::createInstance(locale, status));
+    const auto* decimalFormat = dynamic_cast<const icu::DecimalFormat*>(formats->decimal.get());
+    if (U_FAILURE(status) || decimalFormat == nullptr) {
+        return nullptr;
+    }
+    const icu::number::LocalizedNumberFormatter* numbers = decimalFormat->toNumberFormatter(status);
+    if (U_FAILURE(status) || numbers == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t u = 0; u < kUnits.size(); ++u) {
+        const std::unique_ptr<icu::MeasureUnit> unit(kUnits[u].create(status));
+        if (U_FAILURE(status)) {
+            return nullptr;
+        }
+        formats->units[u] = numbers->unit(*unit).unitWidth(UNUM_UNIT_WIDTH_SHORT);
+    }
     formats->list.reset(
         icu::ListFormatter::createInstance(locale, ULISTFMT_TYPE_UNITS, ULISTFMT_WIDTH_SHORT, status));
     if (U_FAILURE(status) || !formats->list) {

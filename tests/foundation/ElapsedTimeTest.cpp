@@ -1,7 +1,16 @@
 #include "platform/foundation/ElapsedTime.h"
 
+#include "platform/foundation/UserLocale.h"
+
+#include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <numeric>
+#include <string>
+#include <unicode/measfmt.h>
+#include <unicode/measunit.h>
+#include <unicode/measure.h>
+#include <vector>
 
 namespace foundation {
 namespace {
@@ -128,6 +137,50 @@ TEST_F(ElapsedTime, AbsurdDistancesStayFinite) {
     const Date start = Date::fromMillisecondsSince1970(0);
     EXPECT_FALSE(elapsedTimeText(start, start.addingTimeInterval(1e300)).empty());
     EXPECT_FALSE(elapsedTimeText(start.addingTimeInterval(-1e300), start).empty());
+}
+
+// Each part is written by a number format kept per unit, not by ICU's unit format, which builds one
+// for every measure: the texts must be the unit format's own, in every language the widgets speak.
+TEST_F(ElapsedTime, PartsReadAsTheUnitFormatWritesThem) {
+    const Date start = Date::fromMillisecondsSince1970(0);
+    const char* const languages[] = {"en_US", "de_DE", "fr_FR", "es_ES", "it_IT", "pt_BR", "nl_NL",
+                                     "sv_SE", "pl_PL", "cs_CZ", "tr_TR", "ru_RU", "uk_UA", "ja_JP",
+                                     "ko_KR", "zh_CN", "zh_TW", "ar_EG", "he_IL", "hi_IN", "th_TH"};
+    struct Unit {
+        std::int64_t seconds;
+        icu::MeasureUnit* (*create)(UErrorCode&);
+        std::vector<std::int64_t> amounts;
+    };
+    std::vector<std::int64_t> sixty(60);
+    std::iota(sixty.begin(), sixty.end(), 0);
+    const Unit units[] = {
+        {1, &icu::MeasureUnit::createSecond, sixty},
+        {60, &icu::MeasureUnit::createMinute, {1, 2, 3, 5, 11, 21, 22, 59}},
+        {3600, &icu::MeasureUnit::createHour, {1, 2, 3, 5, 11, 21, 23}},
+        {86400, &icu::MeasureUnit::createDay, {1, 2, 3, 5, 11, 21, 22, 101, 1000, 12345, 1000000}},
+    };
+    for (const char* language : languages) {
+        setenv("LC_ALL", (std::string(language) + ".UTF-8").c_str(), 1);
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::MeasureFormat reference(
+            icu::Locale(userLocaleIdentifier(LocaleCategory::messages).c_str()), UMEASFMT_WIDTH_SHORT,
+            status);
+        ASSERT_TRUE(U_SUCCESS(status)) << language;
+        for (const Unit& unit : units) {
+            for (const std::int64_t amount : unit.amounts) {
+                const icu::Measure measure(icu::Formattable(amount), unit.create(status), status);
+                icu::UnicodeString expected;
+                icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
+                reference.formatMeasures(&measure, 1, expected, position, status);
+                ASSERT_TRUE(U_SUCCESS(status)) << language;
+                std::string utf8;
+                expected.toUTF8String(utf8);
+                EXPECT_EQ(elapsedTimeText(start, start.addingTimeInterval(double(amount * unit.seconds))),
+                          utf8)
+                    << language << " " << amount << " x " << unit.seconds << " s";
+            }
+        }
+    }
 }
 
 } // namespace
