@@ -16,8 +16,8 @@ double canvasLength(double length) {
 } // namespace
 
 RetainedLayout::RetainedLayout(const View& view, Rect frame, const Environment& environment,
-                               const TextMeasurer& measurer)
-    : elements_(std::make_unique<detail::ElementList>()), frame_(detail::finiteRect(frame)) {
+                               const TextMeasurer& measurer, Tree tree)
+    : elements_(std::make_unique<detail::ElementList>()), frame_(detail::finiteRect(frame)), tree_(tree) {
     detail::BuildContext context{measurer, std::nullopt, std::nullopt, 0};
     detail::buildView(view, environment, context, *elements_);
     result_.containerBackground = context.containerBackground;
@@ -52,6 +52,9 @@ void RetainedLayout::place() {
     result_.displayList.size = {canvasLength(frame_.maxX()), canvasLength(frame_.maxY())};
     detail::placeOverlaid(*elements_, frame_, ProposedSize::exactly(frame_.size()), Alignment::center,
                           result_.root, result_.displayList);
+    if (tree_ == Tree::dropped) {
+        result_.root.children = {};
+    }
 }
 
 } // namespace swiftui

@@ -24,8 +24,12 @@ class ElementList;
 // platform builds a widget's body once per timeline entry. `measurer` must outlive the layout.
 class RetainedLayout {
 public:
-    RetainedLayout(const View& view, Rect frame, const Environment& environment,
-                   const TextMeasurer& measurer);
+    // Whether the result keeps its laid-out tree (frames for tests and dumps) or only the display list,
+    // as a host that shows widgets all day needs.
+    enum class Tree { kept, dropped };
+
+    RetainedLayout(const View& view, Rect frame, const Environment& environment, const TextMeasurer& measurer,
+                   Tree tree = Tree::kept);
     ~RetainedLayout();
     RetainedLayout(RetainedLayout&&) noexcept;
     RetainedLayout& operator=(RetainedLayout&&) noexcept;
@@ -35,6 +39,8 @@ public:
     const LayoutResult& result() const { return result_; }
     // The result, for a caller done with the layout.
     LayoutResult takeResult() && { return std::move(result_); }
+    // The display list, moved out for a caller that keeps its own (the next retime lists anew).
+    DisplayList takeDisplayList() { return std::move(result_.displayList); }
 
     // Lays out again at `now` when a text reads differently there; false (and the result untouched)
     // when nothing changed.
@@ -45,6 +51,7 @@ private:
 
     std::unique_ptr<detail::ElementList> elements_;
     Rect frame_;
+    Tree tree_;
     LayoutResult result_;
 };
 

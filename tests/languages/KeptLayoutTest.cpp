@@ -6,6 +6,7 @@
 #include "platform/render/PangoTextMeasurer.h"
 #include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetLayout.h"
+#include "tests/languages/SampleClock.h"
 #include "tests/languages/UserLanguage.h"
 #include "widgets/TessaroWidgets.h"
 
@@ -24,7 +25,10 @@ struct Language {
     const char* language;
 };
 
-class KeptLayoutTest : public ::testing::TestWithParam<Language> {};
+class KeptLayoutTest : public ::testing::TestWithParam<Language> {
+protected:
+    static void SetUpTestSuite() { makeSampleBeforeNow(); }
+};
 
 TEST_P(KeptLayoutTest, ListsWhatAFreshLayoutListsAtEveryTick) {
     const UserLanguage language(GetParam().lang, GetParam().language);
@@ -36,8 +40,9 @@ TEST_P(KeptLayoutTest, ListsWhatAFreshLayoutListsAtEveryTick) {
     for (const widgetkit::WidgetConfiguration& widget : TessaroWidgets().body()) {
         for (const WidgetFamily family : widget.supportedFamilies()) {
             const swiftui::View content = widget.placeholder({true, family, {}}).content;
-            widgetkit::WidgetLayout kept(content, family, updated.addingTimeInterval(clock.front()),
-                                         measurer);
+            // As the desktop host keeps it: the display list only.
+            widgetkit::WidgetLayout kept(content, family, updated.addingTimeInterval(clock.front()), measurer,
+                                         swiftui::RetainedLayout::Tree::dropped);
             for (const double seconds : clock) {
                 const foundation::Date now = updated.addingTimeInterval(seconds);
                 kept.retime(now);

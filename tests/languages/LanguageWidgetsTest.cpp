@@ -8,6 +8,7 @@
 #include "platform/swiftui/DisplayList.h"
 #include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
+#include "tests/languages/SampleClock.h"
 #include "tests/languages/UserLanguage.h"
 #include "timeline/Entry.h"
 #include "views/Empty.h"
@@ -27,9 +28,6 @@ namespace tessaro::testing {
 namespace {
 
 using widgetkit::WidgetFamily;
-
-const foundation::Date kNow =
-    foundation::Date::fromMillisecondsSince1970(1'792'056'600'000); // 2026-10-15T09:30Z
 
 struct DrawnWidget {
     std::string name;
@@ -105,11 +103,7 @@ std::ostream& operator<<(std::ostream& out, const LanguageCase& c) {
 
 class LanguageWidgets : public ::testing::TestWithParam<LanguageCase> {
 protected:
-    static void SetUpTestSuite() {
-        // The sample was "updated" when first built: 1 hr, 10 min before the widgets' clock.
-        foundation::fixClock(kNow.addingTimeInterval(-4200));
-        (void)Snapshot::preview();
-    }
+    static void SetUpTestSuite() { makeSampleBeforeNow(); }
 };
 
 TEST_P(LanguageWidgets, ShowTheirTextsWholeInTheLanguage) {

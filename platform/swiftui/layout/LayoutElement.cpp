@@ -66,15 +66,18 @@ Point aligned(Size size, Rect bounds, Alignment alignment) {
 
 Size LayoutElement::sizeThatFits(ProposedSize proposal) {
     proposal = cleaned(proposal);
-    for (std::size_t i = 0; i < cached_; ++i) {
-        if (cache_[i].first == proposal) {
-            return cache_[i].second;
+    for (const auto& [asked, answer] : cache_) {
+        if (asked == proposal) {
+            return answer;
         }
     }
     const Size size = cleaned(computeSize(proposal));
-    cache_[nextSlot_] = {proposal, size};
-    nextSlot_ = (nextSlot_ + 1) % kCacheSize;
-    cached_ = std::min(cached_ + 1, kCacheSize);
+    if (cache_.size() < kCacheSize) {
+        cache_.emplace_back(proposal, size);
+    } else {
+        cache_[nextSlot_] = {proposal, size};
+        nextSlot_ = (nextSlot_ + 1) % kCacheSize;
+    }
     return size;
 }
 
@@ -82,7 +85,7 @@ bool LayoutElement::retime(foundation::Date now) {
     if (!retimeContent(now)) {
         return false;
     }
-    cached_ = 0;
+    cache_.clear();
     nextSlot_ = 0;
     return true;
 }

@@ -57,8 +57,9 @@ protected:
 
 private:
     static constexpr std::size_t kCacheSize = 8;
-    std::array<std::pair<ProposedSize, Size>, kCacheSize> cache_{};
-    std::size_t cached_ = 0;
+    // Grown as proposals come (most elements are asked two to four): a kept layout holds every element
+    // of every placed widget for as long as it shows.
+    std::vector<std::pair<ProposedSize, Size>> cache_;
     std::size_t nextSlot_ = 0;
     std::string identifier_;
 };

@@ -3,6 +3,7 @@
 #include "platform/swiftui/LayoutDirection.h"
 #include "platform/widgetkit/canvas/WidgetMetrics.h"
 
+#include <iterator>
 #include <utility>
 
 namespace widgetkit {
@@ -23,9 +24,9 @@ swiftui::Environment widgetEnvironment(WidgetFamily family, foundation::Date now
 } // namespace
 
 WidgetLayout::WidgetLayout(const swiftui::View& content, WidgetFamily family, foundation::Date now,
-                           const swiftui::TextMeasurer& measurer)
+                           const swiftui::TextMeasurer& measurer, swiftui::RetainedLayout::Tree tree)
     : family_(family),
-      content_(content, WidgetMetrics::contentFrame(family), widgetEnvironment(family, now), measurer) {
+      content_(content, WidgetMetrics::contentFrame(family), widgetEnvironment(family, now), measurer, tree) {
     frameContent();
 }
 
@@ -43,18 +44,19 @@ swiftui::LayoutResult WidgetLayout::takeResult() && {
     return result;
 }
 
+// The content's commands are moved, not copied: the content's own list is made anew at each retime.
 void WidgetLayout::frameContent() {
-    const swiftui::LayoutResult& laidOut = content_.result();
     const swiftui::Rect bounds = WidgetMetrics::bounds(family_);
+    const swiftui::Color background = content_.result().containerBackground.value_or(kDefaultBackground);
+    swiftui::DisplayList content = content_.takeDisplayList();
     swiftui::DisplayList& list = list_;
     list.size = bounds.size();
     list.commands.clear();
-    list.commands.reserve(laidOut.displayList.commands.size() + 3);
+    list.commands.reserve(content.commands.size() + 3);
     list.commands.emplace_back(swiftui::PushClip{bounds, WidgetMetrics::cornerRadius});
-    list.commands.emplace_back(swiftui::FillRoundedRect{
-        bounds, WidgetMetrics::cornerRadius, laidOut.containerBackground.value_or(kDefaultBackground)});
-    list.commands.insert(list.commands.end(), laidOut.displayList.commands.begin(),
-                         laidOut.displayList.commands.end());
+    list.commands.emplace_back(swiftui::FillRoundedRect{bounds, WidgetMetrics::cornerRadius, background});
+    list.commands.insert(list.commands.end(), std::make_move_iterator(content.commands.begin()),
+                         std::make_move_iterator(content.commands.end()));
     list.commands.emplace_back(swiftui::PopClip{});
 }
 

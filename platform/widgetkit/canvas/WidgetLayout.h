@@ -16,7 +16,8 @@ namespace widgetkit {
 class WidgetLayout {
 public:
     WidgetLayout(const swiftui::View& content, WidgetFamily family, foundation::Date now,
-                 const swiftui::TextMeasurer& measurer);
+                 const swiftui::TextMeasurer& measurer,
+                 swiftui::RetainedLayout::Tree tree = swiftui::RetainedLayout::Tree::kept);
 
     // Moves the clock; true when something drawn changed.
     bool retime(foundation::Date now);

@@ -536,7 +536,8 @@ void DesktopHost::update() {
                 // count time in the kept layout.
                 bool changed = true;
                 if (window->needsLayout || shown.changed || !window->layout) {
-                    window->layout.emplace(shown.entry->content, window->placement().family, now, measurer_);
+                    window->layout.emplace(shown.entry->content, window->placement().family, now, measurer_,
+                                           swiftui::RetainedLayout::Tree::dropped);
                 } else {
                     changed = window->layout->retime(now);
                 }
