@@ -32,6 +32,20 @@ long residentKilobytes() {
     return 0;
 }
 
+// A clock ticking through the footer's first hour, where it counts seconds and every tick changes a text;
+// past the hour it would change once a minute and most ticks would cost nothing.
+class FirstHour {
+public:
+    Date next() {
+        second_ = second_ % 3000 + 1;
+        return start_.addingTimeInterval(second_);
+    }
+
+private:
+    Date start_ = Date::now();
+    int second_ = 0;
+};
+
 struct Redraw {
     Redraw()
         : widgets(tessaro::TessaroWidgets().body()),
@@ -67,10 +81,11 @@ struct Redraw {
 // each second while the footer shows seconds.
 void BM_RedrawMediumTotal(benchmark::State& state) {
     Redraw redraw;
-    Date now = Date::now();
+    FirstHour clock;
+    Date now = clock.next();
     redraw.once(now);
     for (auto _ : state) {
-        now = now.addingTimeInterval(1);
+        now = clock.next();
         redraw.once(now);
     }
 }
@@ -80,10 +95,11 @@ BENCHMARK(BM_RedrawMediumTotal)->Unit(benchmark::kMicrosecond);
 void BM_TickMediumTotal(benchmark::State& state) {
     Redraw redraw;
     const render::PangoTextMeasurer measurer;
-    Date now = Date::now();
+    FirstHour clock;
+    Date now = clock.next();
     widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
     for (auto _ : state) {
-        now = now.addingTimeInterval(1);
+        now = clock.next();
         layout.retime(now);
         redraw.paint(layout.displayList());
     }
@@ -94,9 +110,10 @@ BENCHMARK(BM_TickMediumTotal)->Unit(benchmark::kMicrosecond);
 void BM_LayoutMediumTotal(benchmark::State& state) {
     Redraw redraw;
     const render::PangoTextMeasurer measurer;
-    Date now = Date::now();
+    FirstHour clock;
+    Date now = clock.next();
     for (auto _ : state) {
-        now = now.addingTimeInterval(1);
+        now = clock.next();
         benchmark::DoNotOptimize(
             widgetkit::renderWidget(redraw.entry.content, WidgetFamily::systemMedium, now, measurer));
     }
@@ -106,10 +123,11 @@ BENCHMARK(BM_LayoutMediumTotal)->Unit(benchmark::kMicrosecond);
 void BM_RetimeMediumTotal(benchmark::State& state) {
     Redraw redraw;
     const render::PangoTextMeasurer measurer;
-    Date now = Date::now();
+    FirstHour clock;
+    Date now = clock.next();
     widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
     for (auto _ : state) {
-        now = now.addingTimeInterval(1);
+        now = clock.next();
         benchmark::DoNotOptimize(layout.retime(now));
     }
 }
