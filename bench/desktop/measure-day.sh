@@ -7,6 +7,9 @@
 # resident and anonymous memory every simulated hour.
 #     bench/desktop/measure-day.sh [BUILD_DIR] [HOURS] [PACE]
 # HOURS defaults to 24 and PACE to 120 (a day in 12 minutes); HOURS=0 only measures the start.
+# ATTACH, when set, is a command given the host's process id once the start is measured, and run
+# beside it for the day: ATTACH="heaptrack -o FILE -p" records what the host allocates and frees
+# (heaptrack started with the host fails beside libfaketime; attached, it does not).
 set -euo pipefail
 . "$(dirname "$0")/common.sh"
 here=$(dirname "$(realpath "$0")")
@@ -69,6 +72,11 @@ memory() { awk -v key="$2" '$1 == key ":" {printf "%.1f", $2 / 1024}' "/proc/$1/
 echo "== start: by mapping (kB)"
 "$here/memory-by-mapping.sh" "$host" "${FILES:-4}"
 [ "$hours" = 0 ] && exit 0
+if [ -n "${ATTACH:-}" ]; then
+  read -r -a attach <<<"$ATTACH"
+  "${attach[@]}" "$host" >"$home/attach.log" 2>&1 & pids+=($!)
+  sleep 5
+fi
 
 end=$((day_start + hours * 3600))
 next_write=$((day_start + 60)) next_reload=$((day_start + 900)) next_report=$((day_start + 3600))

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/UserLocale.h"
 #include "platform/foundation/XmlText.h"
+#include "platform/render/UnusedScaledFonts.h"
 
 #include <algorithm>
 #include <array>
@@ -314,6 +315,8 @@ void forgetThreadFonts() {
             pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(text->fontMap()));
         }
     }
+    // The fonts just dropped are Cairo's to keep now, with their glyphs.
+    dropUnusedScaledFonts();
 }
 
 LayoutPtr makeLineLayout(std::string_view text, const swiftui::TextStyle& style) {

@@ -25,7 +25,8 @@ PangoContext* threadTextContext();
 
 // Drops the fonts and font sets this thread's font map keeps from earlier layouts; the next layout
 // finds its fonts again. Texts that shrink to fit ask for a new size with nearly every new value, and
-// each size is a font of its own, kept until this is called.
+// each size is a font of its own, kept until this is called. Cairo's store of unused scaled fonts is
+// emptied too (dropUnusedScaledFonts), for every thread.
 void forgetThreadFonts();
 
 // A layout of one line of `text` (already valid UTF-8) in `style`: no width, no wrapping, no

@@ -375,6 +375,22 @@ void escapeCloses(MenuFixture& f) {
     EXPECT_EQ(f.savedFamily(), "systemSmall");
 }
 
+// The sizes' marks are drawn without the theme's SVG pictures: once a menu has been open, the host has
+// loaded no SVG renderer (one stayed for the host's life, about 7.5 MB resident), and the current size
+// still shows ticked.
+void loadsNoSvgRenderer(MenuFixture& f) {
+    const Box menu = f.openMenu();
+    ASSERT_FALSE(menu.empty());
+    EXPECT_TRUE(ticked(f.last, menu, Row::small));
+    EXPECT_FALSE(ticked(f.last, menu, Row::medium));
+    f.keys({"Escape"});
+    EXPECT_TRUE(f.menuClosed(kSmallWidget));
+    const std::string maps = readAll("/proc/" + std::to_string(f.host->pid()) + "/maps");
+    ASSERT_NE(maps.find("libgtk-3"), std::string::npos) << "not the host's maps";
+    EXPECT_EQ(maps.find("librsvg"), std::string::npos);
+    EXPECT_EQ(maps.find("libxml2"), std::string::npos);
+}
+
 void clickElsewhereCloses(MenuFixture& f) {
     ASSERT_FALSE(f.openMenu().empty());
     f.click(1500, 900, 1); // on the desktop
@@ -431,6 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
         MenuCase{"X11ChooseMediumWithTheKeys", Display::x11, chooseMediumWithTheKeys},
         MenuCase{"X11RemoveWithTheKeys", Display::x11, removeWithTheKeys},
         MenuCase{"X11EscapeCloses", Display::x11, escapeCloses},
+        MenuCase{"X11LoadsNoSvgRenderer", Display::x11, loadsNoSvgRenderer},
         MenuCase{"X11ClickElsewhereCloses", Display::x11, clickElsewhereCloses},
         MenuCase{"X11AnotherWindowTakesTheKeyboard", Display::x11, anotherWindowTakesTheKeyboard},
         MenuCase{"X11MenuGoesWithItsWidget", Display::x11, menuGoesWithItsWidget},

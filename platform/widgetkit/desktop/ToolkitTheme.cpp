@@ -15,6 +15,25 @@ namespace {
 // The resource's folder names the theme: the toolkit looks for a theme's style sheet there first.
 constexpr const char* kBareTheme = "TessaroBare";
 constexpr const char* kBareSheet = "/org/gtk/libgtk/theme/TessaroBare/gtk.css";
+constexpr const char* kMenuMarks = "/tessaro/desktop/menu-marks.css";
+
+bool registered() {
+    return g_resources_get_info(kBareSheet, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr) != FALSE;
+}
+
+// The menu's marks drawn without the theme's SVG pictures (see menu-marks.css), over whatever theme is in
+// use; a style sheet of the user's own still wins.
+void drawMenuMarksPlain() {
+    GdkScreen* screen = gdk_screen_get_default();
+    if (screen == nullptr) {
+        return;
+    }
+    GtkCssProvider* marks = gtk_css_provider_new();
+    gtk_css_provider_load_from_resource(marks, kMenuMarks);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(marks),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(marks);
+}
 
 } // namespace
 
@@ -22,16 +41,18 @@ bool ToolkitTheme::startBare() {
     if (g_getenv("GTK_THEME") != nullptr) {
         return false;
     }
-    if (g_resources_get_info(kBareSheet, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr) == FALSE) {
+    if (!registered()) {
         tessaro_bare_theme_register_resource();
     }
     g_setenv("GTK_THEME", kBareTheme, TRUE);
     return true;
 }
 
-ToolkitTheme::ToolkitTheme()
-    : switches_(g_getenv("GTK_THEME") == nullptr &&
-                g_resources_get_info(kBareSheet, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr)) {
+ToolkitTheme::ToolkitTheme() : switches_(g_getenv("GTK_THEME") == nullptr && registered()) {
+    if (!registered()) {
+        tessaro_bare_theme_register_resource();
+    }
+    drawMenuMarksPlain();
     useBare(true);
 }
 

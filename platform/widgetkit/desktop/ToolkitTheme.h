@@ -6,7 +6,8 @@ namespace widgetkit::desktop {
 // theme (its style sheet, parsed into about 1.7 MB of style data, and the toolkit's code that matches
 // it) only serves the menu and the gallery: the host styles with a bare theme of no rules and puts the
 // desktop's theme back while one of those is open. A theme the user names in GTK_THEME wins over both,
-// as the toolkit decides, and is left alone.
+// as the toolkit decides, and is left alone. Over any theme, the menu's size marks are drawn without the
+// theme's SVG pictures, so no menu loads an SVG renderer.
 class ToolkitTheme {
 public:
     // Before the toolkit starts: the bare theme becomes the toolkit's first theme (through GTK_THEME,
@@ -15,7 +16,8 @@ public:
     // the user's environment.
     static bool startBare();
 
-    // Once the display is open and GTK_THEME is back as the user set it.
+    // Once the display is open and GTK_THEME is back as the user set it: the menu's marks, and the bare
+    // theme unless the user named one.
     ToolkitTheme();
     ToolkitTheme(const ToolkitTheme&) = delete;
     ToolkitTheme& operator=(const ToolkitTheme&) = delete;
