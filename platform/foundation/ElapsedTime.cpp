@@ -1,5 +1,6 @@
 #include "platform/foundation/ElapsedTime.h"
 
+#include "platform/foundation/IcuData.h"
 #include "platform/foundation/IcuText.h"
 #include "platform/foundation/UserLocale.h"
 
@@ -68,6 +69,7 @@ struct Formats {
 };
 
 std::unique_ptr<Formats> makeFormats(const std::string& localeIdentifier) {
+    useCompactIcuData();
     const icu::Locale locale(localeIdentifier.c_str());
     UErrorCode status = U_ZERO_ERROR;
     auto formats = std::make_unique<Formats>();
