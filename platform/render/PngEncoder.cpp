@@ -130,12 +130,17 @@ void fillScanline(const unsigned char* __restrict row, int width, bool opaque,
 // so only a batch of scanlines is ever held besides the image.
 class ZlibStream {
 public:
-    ZlibStream() : stream_(std::make_unique<isal_zstream>()), levelBuffer_(ISAL_DEF_LVL1_DEFAULT) {
+    // Neither the stream nor the level buffer is cleared first: ISA-L sets up what it reads (the output
+    // is the same byte for byte over any former contents), and the pages of the buffer's tokens a small
+    // image never reaches are never touched.
+    ZlibStream()
+        : stream_(std::make_unique_for_overwrite<isal_zstream>()),
+          levelBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize)) {
         isal_deflate_init(stream_.get());
         stream_->gzip_flag = IGZIP_ZLIB;
         stream_->level = 1;
-        stream_->level_buf = levelBuffer_.data();
-        stream_->level_buf_size = static_cast<std::uint32_t>(levelBuffer_.size());
+        stream_->level_buf = levelBuffer_.get();
+        stream_->level_buf_size = static_cast<std::uint32_t>(kLevelBufferSize);
         stream_->flush = NO_FLUSH;
     }
 
@@ -164,9 +169,10 @@ public:
 
 private:
     static constexpr std::size_t kOutputStep = 64 * 1024;
+    static constexpr std::size_t kLevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
 
     std::unique_ptr<isal_zstream> stream_; // some 80 kB: not for the stack
-    std::vector<std::uint8_t> levelBuffer_;
+    std::unique_ptr<std::uint8_t[]> levelBuffer_;
     Bytes out_;
 };
 
