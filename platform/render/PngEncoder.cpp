@@ -130,12 +130,14 @@ void fillScanline(const unsigned char* __restrict row, int width, bool opaque,
 // so only a batch of scanlines is ever held besides the image.
 class ZlibStream {
 public:
-    // Neither the stream nor the level buffer is cleared first: ISA-L sets up what it reads (the output
-    // is the same byte for byte over any former contents), and the pages of the buffer's tokens a small
-    // image never reaches are never touched.
+    // The stream and the level buffer's tables (its first ISAL_DEF_LVL1_REQ bytes: Huffman tables and the
+    // match hash) start cleared, as ISA-L's output depends on them; its token space, the other 256 kB,
+    // is written before it is read, so it is left as it comes and a small image never touches most of
+    // its pages.
     ZlibStream()
-        : stream_(std::make_unique_for_overwrite<isal_zstream>()),
+        : stream_(std::make_unique<isal_zstream>()),
           levelBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize)) {
+        std::memset(levelBuffer_.get(), 0, ISAL_DEF_LVL1_REQ);
         isal_deflate_init(stream_.get());
         stream_->gzip_flag = IGZIP_ZLIB;
         stream_->level = 1;
