@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config git clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libplist-dev libicu-dev libcli11-dev
+  nlohmann-json3-dev libplist-dev libicu-dev icu-devtools libcli11-dev
   libpango1.0-dev libcairo2-dev fonts-inter fonts-dejavu-core zlib1g-dev libisal-dev hyperfine lld
   gettext
   libgtk-3-dev libgtk-layer-shell-dev libwayland-dev libwayland-bin wayland-protocols libx11-dev

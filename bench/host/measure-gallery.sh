@@ -64,7 +64,7 @@ for tree in "$@"; do
   ratio=$(awk -v g="$gallery_ms" -v y="$yardstick_ms" 'BEGIN {printf "%.2f", g / y}')
 
   runtime=shared
-  ldd "${gallery[0]}" | grep -q libicuuc || runtime=static
+  ldd "${gallery[0]}" | grep libicuuc >/dev/null || runtime=static # grep -q would end ldd early: a broken pipe
   echo "== $tree (ICU and C++ runtime: $runtime; LANG=${LANG:-unset}; $runs timed runs, $rss_runs for memory; load $(cut -d' ' -f1-3 /proc/loadavg))"
   printf '%-24s %14s %16s %24s\n' "" "median wall" "user+sys CPU" "peak RSS"
   printf '%-24s %11s ms %13s ms %24s\n' "gallery" "$gallery_ms" "$gallery_cpu" "$(peak_rss "$work/gallery.rss")"

@@ -1,5 +1,6 @@
 #include "platform/foundation/CurrencyFormat.h"
 
+#include "platform/foundation/IcuData.h"
 #include "platform/foundation/IcuText.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr std::array<char16_t, 4> kNoCurrency{u'X', u'X', u'X', u'\0'};
 
 std::string formatUncached(double amount, std::string_view currencyCode, int fractionDigits,
                            std::string_view localeIdentifier) {
+    useCompactIcuData();
     // Checked before ICU sees the code: ICU silently cuts a longer code to its first three letters.
     std::array<char16_t, 4> code = kNoCurrency;
     if (currencyCode.size() == 3 && std::all_of(currencyCode.begin(), currencyCode.end(), isAsciiLetter)) {

@@ -1,5 +1,6 @@
 #include "platform/foundation/ElapsedTime.h"
 
+#include "platform/foundation/IcuData.h"
 #include "platform/foundation/IcuText.h"
 #include "platform/foundation/UserLocale.h"
 
@@ -71,6 +72,7 @@ struct Formats {
 // decimal format, that unit, short width), built once here: a formatter kept and reused is compiled
 // by ICU, while the unit format builds one for each call, about 0.2 ms.
 std::unique_ptr<Formats> makeFormats(const std::string& localeIdentifier) {
+    useCompactIcuData();
     const icu::Locale locale(localeIdentifier.c_str());
     UErrorCode status = U_ZERO_ERROR;
     auto formats = std::make_unique<Formats>();

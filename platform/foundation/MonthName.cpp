@@ -1,5 +1,6 @@
 #include "platform/foundation/MonthName.h"
 
+#include "platform/foundation/IcuData.h"
 #include "platform/foundation/IcuText.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ std::string localeWithData(std::string_view identifier) {
 }
 
 std::string namedByIcu(int month, std::string_view localeIdentifier) {
+    useCompactIcuData();
     icu::Locale locale(localeWithData(localeIdentifier).c_str());
     UErrorCode status = U_ZERO_ERROR;
     // The file's month is a Gregorian month whatever calendar the user's locale prefers.

@@ -119,19 +119,42 @@ std::optional<Bitmap> Bitmap::paintedBand(const swiftui::DisplayList& list, doub
     if (!size) {
         return std::nullopt;
     }
-    if (firstRow < 0 || rows <= 0 || firstRow > size->height - rows) {
-        problem = "rows " + std::to_string(firstRow) + " to " + std::to_string(firstRow + rows) +
-                  " are not all in an image " + std::to_string(size->height) + " pixels high";
+    if (rows <= 0) {
+        problem = "a band of " + std::to_string(rows) + " rows is empty";
         return std::nullopt;
     }
     std::optional<Bitmap> bitmap = blank(size->width, rows);
-    if (!bitmap || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size->width) != size->width * 4) {
+    if (!bitmap) {
         problem = "cannot allocate an image of " + std::to_string(size->width) + " × " +
                   std::to_string(rows) + " pixels";
         return std::nullopt;
     }
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(bitmap->pixels_, CAIRO_FORMAT_ARGB32,
-                                                                   size->width, rows, size->width * 4);
+    if (!bitmap->paintBand(list, scale, firstRow, problem)) {
+        return std::nullopt;
+    }
+    return bitmap;
+}
+
+bool Bitmap::paintBand(const swiftui::DisplayList& list, double scale, int firstRow, std::string& problem) {
+    const std::optional<PixelSize> size = imagePixels(list.size, scale, problem);
+    if (!size) {
+        return false;
+    }
+    const int rows = height_;
+    if (firstRow < 0 || rows <= 0 || firstRow > size->height - rows) {
+        problem = "rows " + std::to_string(firstRow) + " to " + std::to_string(firstRow + rows) +
+                  " are not all in an image " + std::to_string(size->height) + " pixels high";
+        return false;
+    }
+    if (pixels_ == nullptr || width_ != size->width ||
+        cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size->width) != size->width * 4) {
+        problem = "cannot paint rows " + std::to_string(size->width) + " pixels wide into a band " +
+                  std::to_string(width_) + " pixels wide";
+        return false;
+    }
+    clearRows(0, rows);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels_, CAIRO_FORMAT_ARGB32, size->width, rows, size->width * 4);
     cairo_t* cr = cairo_create(surface);
     // Whole pixels up, so every edge falls on the band's pixels as it falls on the whole image's.
     cairo_translate(cr, 0, -firstRow);
@@ -143,9 +166,18 @@ std::optional<Bitmap> Bitmap::paintedBand(const swiftui::DisplayList& list, doub
     cairo_surface_destroy(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
         problem = std::string("cannot paint the image: ") + cairo_status_to_string(status);
-        return std::nullopt;
+        return false;
     }
-    return bitmap;
+    return true;
+}
+
+bool Bitmap::setHeight(int rows) {
+    if (pixels_ == nullptr || rows <= 0 ||
+        static_cast<std::size_t>(rows) > bytes_ / (static_cast<std::size_t>(width_) * 4)) {
+        return false;
+    }
+    height_ = rows;
+    return true;
 }
 
 unsigned char* Bitmap::row(int y) const {

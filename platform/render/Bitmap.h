@@ -29,6 +29,17 @@ public:
     static std::optional<Bitmap> paintedBand(const swiftui::DisplayList& list, double scale, int firstRow,
                                              int rows, std::string& problem);
 
+    // The same band painted into this bitmap, which must be the image's width: rows [firstRow,
+    // firstRow + height()), whatever it held cleared first. One bitmap can so carry every band of an
+    // image, rather than each band taking its memory from the kernel and handing it back (each hand-back
+    // flushes every core's address cache in a threaded process). False, with why in `problem`, where
+    // paintedBand would give nothing.
+    bool paintBand(const swiftui::DisplayList& list, double scale, int firstRow, std::string& problem);
+
+    // Makes the bitmap `rows` high, within the memory it was made with (at most the height it was made
+    // with); the rows it keeps hold what they held. False, and nothing changed, for any other height.
+    bool setHeight(int rows);
+
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
     Bitmap(const Bitmap&) = delete;

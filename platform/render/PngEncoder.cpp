@@ -130,12 +130,19 @@ void fillScanline(const unsigned char* __restrict row, int width, bool opaque,
 // so only a batch of scanlines is ever held besides the image.
 class ZlibStream {
 public:
-    ZlibStream() : stream_(std::make_unique<isal_zstream>()), levelBuffer_(ISAL_DEF_LVL1_DEFAULT) {
+    // The stream and the level buffer's tables (its first ISAL_DEF_LVL1_REQ bytes: Huffman tables and the
+    // match hash) start cleared, as ISA-L's output depends on them; its token space, the other 256 kB,
+    // is written before it is read, so it is left as it comes and a small image never touches most of
+    // its pages.
+    ZlibStream()
+        : stream_(std::make_unique<isal_zstream>()),
+          levelBuffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kLevelBufferSize)) {
+        std::memset(levelBuffer_.get(), 0, ISAL_DEF_LVL1_REQ);
         isal_deflate_init(stream_.get());
         stream_->gzip_flag = IGZIP_ZLIB;
         stream_->level = 1;
-        stream_->level_buf = levelBuffer_.data();
-        stream_->level_buf_size = static_cast<std::uint32_t>(levelBuffer_.size());
+        stream_->level_buf = levelBuffer_.get();
+        stream_->level_buf_size = static_cast<std::uint32_t>(kLevelBufferSize);
         stream_->flush = NO_FLUSH;
     }
 
@@ -164,9 +171,10 @@ public:
 
 private:
     static constexpr std::size_t kOutputStep = 64 * 1024;
+    static constexpr std::size_t kLevelBufferSize = ISAL_DEF_LVL1_DEFAULT;
 
     std::unique_ptr<isal_zstream> stream_; // some 80 kB: not for the stack
-    std::vector<std::uint8_t> levelBuffer_;
+    std::unique_ptr<std::uint8_t[]> levelBuffer_;
     Bytes out_;
 };
 

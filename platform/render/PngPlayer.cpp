@@ -4,6 +4,7 @@
 #include "platform/render/Players.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace render {
@@ -29,13 +30,19 @@ std::optional<Bytes> bandedPng(const swiftui::DisplayList& list, double scale, i
         return std::nullopt;
     }
     const int rows = std::clamp(bandRows, 1, size->height);
+    // One band's memory for every band of the image, painted over again each time.
+    std::optional<Bitmap> band = Bitmap::blank(size->width, rows);
+    if (!band) {
+        problem = "cannot allocate an image of " + std::to_string(size->width) + " × " +
+                  std::to_string(rows) + " pixels";
+        return std::nullopt;
+    }
     for (const bool opaque : {true, false}) {
         PngBandEncoder encoder(size->width, size->height, opaque);
         bool encoded = true;
         for (int first = 0; encoded && first < size->height; first += rows) {
-            std::optional<Bitmap> band =
-                Bitmap::paintedBand(list, scale, first, std::min(rows, size->height - first), problem);
-            if (!band) {
+            if (!band->setHeight(std::min(rows, size->height - first)) ||
+                !band->paintBand(list, scale, first, problem)) {
                 return std::nullopt;
             }
             drawOver(*band, first);

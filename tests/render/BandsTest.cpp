@@ -112,6 +112,44 @@ TEST(Bands, RefuseRowsOutsideTheImage) {
     }
 }
 
+// One bitmap carrying every band of an image, as the PNG player uses it: whatever an earlier band left
+// in it, each band comes out as the band painted on fresh memory, the last one cut short included.
+TEST(Bands, ABitmapPaintedOverAgainIsTheBandPaintedFresh) {
+    const DisplayList list = card(false); // 155 rows at scale 2
+    std::string problem;
+    const int rows = 64;
+    std::optional<Bitmap> band = Bitmap::blank(302, rows);
+    ASSERT_TRUE(band);
+    for (int first = 0; first < 155; first += rows) {
+        const int height = std::min(rows, 155 - first);
+        ASSERT_TRUE(band->setHeight(height));
+        ASSERT_TRUE(band->paintBand(list, 2, first, problem)) << problem;
+        const std::optional<Bitmap> fresh = Bitmap::paintedBand(list, 2, first, height, problem);
+        ASSERT_TRUE(fresh) << problem;
+        EXPECT_EQ(pixelsOf(*band), pixelsOf(*fresh)) << "rows from " << first;
+    }
+}
+
+TEST(Bands, ABandBitmapKeepsToItsMemoryAndTheImagesWidth) {
+    const DisplayList list = card(false); // 302 × 155 pixels at scale 2
+    std::optional<Bitmap> band = Bitmap::blank(302, 10);
+    ASSERT_TRUE(band);
+    for (const int height : {0, -1, 11}) {
+        EXPECT_FALSE(band->setHeight(height)) << height;
+        EXPECT_EQ(band->height(), 10);
+    }
+    EXPECT_TRUE(band->setHeight(4));
+    EXPECT_TRUE(band->setHeight(10)) << "back up to the height it was made with";
+    std::string problem;
+    EXPECT_FALSE(band->paintBand(list, 2, 150, problem)) << "rows 150 to 160 of 155";
+    EXPECT_FALSE(problem.empty());
+    problem.clear();
+    std::optional<Bitmap> narrow = Bitmap::blank(301, 10);
+    ASSERT_TRUE(narrow);
+    EXPECT_FALSE(narrow->paintBand(list, 2, 0, problem));
+    EXPECT_FALSE(problem.empty());
+}
+
 using Image = testing::PaddedImage;
 
 Image noise(bool opaque) {

@@ -133,28 +133,22 @@ void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundatio
         sheetWork = std::make_unique<SheetWork>(*sheet, scale, images.size());
     }
     std::vector<std::function<void()>> jobs;
-    jobs.reserve(2 * images.size() + 2);
+    jobs.reserve(images.size() + 2);
     if (sheetWork) {
         jobs.emplace_back([&work = *sheetWork, &images] { work.layOut(images); });
     }
-    // Each write waits for its own layout only, so a thread that finished its layouts starts writing
-    // while the other is still laying out.
-    std::vector<std::unique_ptr<std::latch>> laidOut;
-    for (WidgetImage& image : images) {
-        std::latch& done = *laidOut.emplace_back(std::make_unique<std::latch>(1));
-        jobs.emplace_back([&image, &done, now] {
-            const CountedDown counted(&done);
-            image.list = drawWidget(*image.entry, image.family, now);
-        });
-    }
+    // Each widget laid out and written by one job, on one thread: Pango's fonts and font sets belong to
+    // the thread that loads them (each new size and weight costs Pango a fontconfig match and sort, each
+    // in a thread of its own), so a widget painted where it was laid out finds them loaded. Largest
+    // first, so the threads finish together.
     std::vector<std::size_t> bySize(images.size());
     std::iota(bySize.begin(), bySize.end(), 0);
     std::ranges::stable_sort(bySize, std::greater<>(),
                              [&images](std::size_t i) { return area(images[i].family); });
     for (const std::size_t i : bySize) {
-        jobs.emplace_back([&image = images[i], &done = *laidOut[i], work = sheetWork.get(), i, scale] {
-            done.wait();
+        jobs.emplace_back([&image = images[i], work = sheetWork.get(), i, scale, now] {
             const CountedDown drawnIn(work != nullptr ? &work->complete : nullptr);
+            image.list = drawWidget(*image.entry, image.family, now);
             render::Bitmap* tile = work != nullptr ? work->tileFor(i, image.list, scale) : nullptr;
             image.written = render::writePngInBands(
                 image.list, scale, kBandRows,

@@ -34,7 +34,8 @@ struct SheetImage {
 // time, so no image is held whole. When `sheet` is given, each band is also reduced into the widget's
 // tile, and the tiles are drawn into the contact sheet's bands, written last: the widgets are painted
 // once, and the sheet costs its labels and a copy. The work is shared among `threads` threads: the
-// sheet's layout and every layout first, then the writes, largest first, so the threads finish together.
+// sheet's layout first, then each widget laid out and written by one job (on one thread, whose Pango
+// fonts it then finds loaded), largest first, so the threads finish together; the sheet last.
 void renderImages(std::vector<WidgetImage>& images, SheetImage* sheet, foundation::Date now, double scale,
                   unsigned threads);
 
