@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/render/PangoTextMeasurer.h"
-#include "platform/swiftui/CachingTextMeasurer.h"
 #include "platform/swiftui/Geometry.h"
 #include "platform/widgetkit/desktop/DesktopBackend.h"
 #include "platform/widgetkit/desktop/DesktopProgram.h"
@@ -112,9 +111,9 @@ private:
     guint timer_ = 0;
     guint settle_ = 0; // the pause that lets a burst of file changes end before reloading
     WidgetMenu menu_;
-    // Texts measured once: a tick lays out again only the text that changed.
-    render::PangoTextMeasurer pango_;
-    swiftui::CachingTextMeasurer measurer_{pango_};
+    // No cache of answers in front of it: each window's kept layout remembers its texts' sizes, and a
+    // tick's new footer text, asked once or twice, would only churn one.
+    render::PangoTextMeasurer measurer_;
 };
 
 } // namespace widgetkit::desktop
