@@ -4,7 +4,6 @@
 // 10,000 redraws in a row with the resident memory before and after, to show that nothing grows.
 #include "platform/render/Painter.h"
 #include "platform/render/PangoTextMeasurer.h"
-#include "platform/widgetkit/canvas/WidgetCanvas.h"
 #include "platform/widgetkit/canvas/WidgetLayout.h"
 #include "platform/widgetkit/host/RequestOptions.h"
 #include "platform/widgetkit/host/WidgetDrawing.h"
@@ -91,47 +90,29 @@ void BM_RedrawMediumTotal(benchmark::State& state) {
 }
 BENCHMARK(BM_RedrawMediumTotal)->Unit(benchmark::kMicrosecond);
 
-// The same second as the desktop host ticks it: the layout kept, only the footer laid out again.
-void BM_TickMediumTotal(benchmark::State& state) {
+// One second of the medium Total laid out from nothing, or as the desktop host ticks it: the layout
+// kept and only the footer laid out again; painted whole, or the layout alone.
+void BM_MediumTotalSecond(benchmark::State& state, bool kept, bool painted) {
     Redraw redraw;
     const render::PangoTextMeasurer measurer;
     FirstHour clock;
-    Date now = clock.next();
-    widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
+    widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, clock.next(), measurer);
     for (auto _ : state) {
-        now = clock.next();
-        layout.retime(now);
-        redraw.paint(layout.displayList());
+        const Date now = clock.next();
+        if (kept) {
+            layout.retime(now);
+        } else {
+            layout = widgetkit::WidgetLayout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
+        }
+        if (painted) {
+            redraw.paint(layout.displayList());
+        }
+        benchmark::DoNotOptimize(layout.displayList());
     }
 }
-BENCHMARK(BM_TickMediumTotal)->Unit(benchmark::kMicrosecond);
-
-// Layout alone, from nothing and kept, to see what each costs without painting.
-void BM_LayoutMediumTotal(benchmark::State& state) {
-    Redraw redraw;
-    const render::PangoTextMeasurer measurer;
-    FirstHour clock;
-    Date now = clock.next();
-    for (auto _ : state) {
-        now = clock.next();
-        benchmark::DoNotOptimize(
-            widgetkit::renderWidget(redraw.entry.content, WidgetFamily::systemMedium, now, measurer));
-    }
-}
-BENCHMARK(BM_LayoutMediumTotal)->Unit(benchmark::kMicrosecond);
-
-void BM_RetimeMediumTotal(benchmark::State& state) {
-    Redraw redraw;
-    const render::PangoTextMeasurer measurer;
-    FirstHour clock;
-    Date now = clock.next();
-    widgetkit::WidgetLayout layout(redraw.entry.content, WidgetFamily::systemMedium, now, measurer);
-    for (auto _ : state) {
-        now = clock.next();
-        benchmark::DoNotOptimize(layout.retime(now));
-    }
-}
-BENCHMARK(BM_RetimeMediumTotal)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MediumTotalSecond, layout_from_nothing, false, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MediumTotalSecond, layout_kept, true, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MediumTotalSecond, kept_and_painted, true, true)->Unit(benchmark::kMicrosecond);
 
 void BM_TenThousandRedraws(benchmark::State& state) {
     Redraw redraw;
