@@ -4,12 +4,40 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <stdexcept>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 namespace tessaro::desktop_testing {
+
+namespace {
+
+// Becomes `user`, keeping one right of root's across the exec: searching folders and reading files. The
+// programs run from the build tree, and a clone may sit in a folder only root may enter (`mktemp -d`).
+// Nothing else is kept: the user still cannot write where it may not. Where capabilities cannot be
+// kept, the user runs without it.
+bool becomeUser(uid_t user) {
+    ::prctl(PR_SET_KEEPCAPS, 1, 0, 0, 0);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
+        return false;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    const auto readSearch = static_cast<__u32>(1u << CAP_DAC_READ_SEARCH);
+    data[0].effective = readSearch;
+    data[0].permitted = readSearch;
+    data[0].inheritable = readSearch;
+    if (::syscall(SYS_capset, &header, data) == 0) {
+        ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_RAISE, CAP_DAC_READ_SEARCH, 0, 0);
+    }
+    return true;
+}
+
+} // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& options) {
     std::vector<char*> arguments;
@@ -32,11 +60,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const Options& 
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        if (options.user) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(*options.user) != 0 ||
-                ::setuid(*options.user) != 0) {
-                ::_exit(126);
-            }
+        if (options.user && !becomeUser(*options.user)) {
+            ::_exit(126);
         }
         ::execvp(arguments[0], arguments.data());
         ::_exit(127);
