@@ -134,25 +134,78 @@ struct WrappedLine {
     std::optional<LayoutExtent> extent;
 };
 
+// Whether Pango, wrapping `paragraph` at width 0, puts each of its characters on a line of its own. It
+// does when every character is a grapheme, a glyph and a place to break of its own, in one run of one
+// font: no word fits, so it falls back to breaking between characters, and takes the first break as no
+// later one is narrower. Layout asks every text for its width at 0 (how far it can shrink), and Pango
+// finds those lines by shaping each candidate piece again, dozens of shapings for a short text; the
+// lines of single characters are measured once each and remembered.
+bool eachCharacterALine(std::string_view paragraph, const swiftui::TextStyle& style) {
+    if (paragraph.empty() || joinsNeighbours(paragraph)) {
+        return false;
+    }
+    LayoutPtr layout = sharedLineLayout(paragraph, style);
+    const GSList* runs = pango_layout_get_line_readonly(layout.get(), 0)->runs;
+    if (pango_layout_get_line_count(layout.get()) != 1 || runs == nullptr || runs->next != nullptr) {
+        return false;
+    }
+    const auto* run = static_cast<const PangoGlyphItem*>(runs->data);
+    const int characters = run->item->num_chars;
+    if (run->item->offset != 0 || run->item->length != static_cast<int>(paragraph.size()) ||
+        run->glyphs->num_glyphs != characters) {
+        return false;
+    }
+    // One glyph a character: each glyph starts a cluster of its own, in order.
+    const bool backwards = run->item->analysis.level % 2 == 1;
+    for (int i = 1; i < characters; ++i) {
+        const int before = run->glyphs->log_clusters[i - 1];
+        const int after = run->glyphs->log_clusters[i];
+        if (backwards ? after >= before : after <= before) {
+            return false;
+        }
+    }
+    int attributeCount = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout.get(), &attributeCount);
+    if (attributeCount != characters + 1) {
+        return false;
+    }
+    for (int i = 1; i < characters; ++i) {
+        if (!attributes[i].is_char_break || !attributes[i].is_cursor_position) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The paragraph broken into lines as Pango wraps it at `width`.
 std::vector<WrappedLine> wrapParagraph(std::string_view paragraph, const swiftui::TextStyle& style,
                                        double width) {
-    LayoutPtr layout = makeWrappingLayout(paragraph, style, width);
-    const bool keepExtents = !joinsNeighbours(paragraph);
     std::vector<WrappedLine> lines;
-    for (GSList* item = pango_layout_get_lines_readonly(layout.get()); item != nullptr; item = item->next) {
-        auto* line = static_cast<PangoLayoutLine*>(item->data);
-        const auto start = static_cast<std::size_t>(std::clamp(line->start_index, 0, int(paragraph.size())));
-        const auto length =
-            static_cast<std::size_t>(std::clamp(line->length, 0, int(paragraph.size() - start)));
-        std::optional<LayoutExtent> extent;
-        if (keepExtents) {
-            PangoRectangle logical{};
-            pango_layout_line_get_extents(line, nullptr, &logical);
-            extent = LayoutExtent{std::max(0.0, pango_units_to_double(logical.width)),
-                                  std::max(0.0, pango_units_to_double(logical.height))};
+    if (width == 0 && eachCharacterALine(paragraph, style)) {
+        for (const char* c = paragraph.data(); c < paragraph.data() + paragraph.size();) {
+            const char* next = g_utf8_next_char(c);
+            lines.push_back({std::string_view(c, static_cast<std::size_t>(next - c)), std::nullopt});
+            c = next;
         }
-        lines.push_back({paragraph.substr(start, length), extent});
+    } else {
+        LayoutPtr layout = makeWrappingLayout(paragraph, style, width);
+        const bool keepExtents = !joinsNeighbours(paragraph);
+        for (GSList* item = pango_layout_get_lines_readonly(layout.get()); item != nullptr;
+             item = item->next) {
+            auto* line = static_cast<PangoLayoutLine*>(item->data);
+            const auto start =
+                static_cast<std::size_t>(std::clamp(line->start_index, 0, int(paragraph.size())));
+            const auto length =
+                static_cast<std::size_t>(std::clamp(line->length, 0, int(paragraph.size() - start)));
+            std::optional<LayoutExtent> extent;
+            if (keepExtents) {
+                PangoRectangle logical{};
+                pango_layout_line_get_extents(line, nullptr, &logical);
+                extent = LayoutExtent{std::max(0.0, pango_units_to_double(logical.width)),
+                                      std::max(0.0, pango_units_to_double(logical.height))};
+            }
+            lines.push_back({paragraph.substr(start, length), extent});
+        }
     }
     // Spaces at a soft break are not drawn: trailing ones end the line before, leading ones would
     // start the next, and a line of nothing else is dropped. A line drawn as Pango laid it out keeps

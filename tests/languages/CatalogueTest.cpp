@@ -17,18 +17,6 @@ namespace {
 const std::filesystem::path kSource(TESSARO_SOURCE_DIR);
 const std::filesystem::path kTemplate = kSource / "po/tessaro-widgets.pot";
 
-std::vector<std::string> languages() {
-    std::vector<std::string> found;
-    std::ifstream in(kSource / "po/LINGUAS");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '#') {
-            found.push_back(line);
-        }
-    }
-    return found;
-}
-
 std::size_t placeholders(const std::string& text) {
     std::size_t count = 0;
     for (std::size_t at = text.find("@"); at != std::string::npos; at = text.find("@", at + 1)) {
@@ -77,7 +65,7 @@ TEST_P(Catalogue, IsCompiledBesideTheProgram) {
                                                  GetParam() / "LC_MESSAGES/tessaro-widgets.mo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Catalogue, ::testing::ValuesIn(languages()),
+INSTANTIATE_TEST_SUITE_P(Languages, Catalogue, ::testing::ValuesIn(shippedLanguages(kSource)),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 } // namespace

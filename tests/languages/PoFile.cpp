@@ -64,4 +64,16 @@ std::map<std::string, PoEntry> readPoFile(const std::filesystem::path& path) {
     return entries;
 }
 
+std::vector<std::string> shippedLanguages(const std::filesystem::path& source) {
+    std::vector<std::string> found;
+    std::ifstream in(source / "po/LINGUAS");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
 } // namespace tessaro::testing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace tessaro::testing {
 
@@ -16,5 +17,8 @@ struct PoEntry {
 
 // Message id to entry; the header (empty id) is left out.
 std::map<std::string, PoEntry> readPoFile(const std::filesystem::path& path);
+
+// The languages with a catalogue, as po/LINGUAS under the source folder `source` lists them.
+std::vector<std::string> shippedLanguages(const std::filesystem::path& source);
 
 } // namespace tessaro::testing
