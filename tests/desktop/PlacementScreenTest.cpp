@@ -224,6 +224,9 @@ void x11Scale2(PlacementFixture& f) {
 void x11UnderTopPanel(PlacementFixture& f) {
     constexpr int kPanel = 48;
     X11Panel panel(f.options().environment["DISPLAY"], kPanel);
+    if (!waitUntil([&] { return panel.workAreaTop() == kPanel; }, std::chrono::seconds(5))) {
+        panel.mapAgain();
+    }
     ASSERT_TRUE(waitUntil([&] { return panel.workAreaTop() == kPanel; })) << panel.workAreaTop();
     f.session.write(f.session.placementsFile(),
                     placements({{"TessaroTotal", "systemSmall", "screen", 300, 0}}));

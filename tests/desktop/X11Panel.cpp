@@ -33,6 +33,17 @@ X11Panel::X11Panel(const std::string& display, int height) {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(strut), 4);
     XMapWindow(connection, window);
     XFlush(connection);
+    window_ = window;
+}
+
+void X11Panel::mapAgain() {
+    Display* connection = xlib(connection_);
+    if (connection == nullptr) {
+        return;
+    }
+    XUnmapWindow(connection, window_);
+    XMapWindow(connection, window_);
+    XFlush(connection);
 }
 
 X11Panel::~X11Panel() {

@@ -17,7 +17,13 @@ public:
     // The work area's top as the window manager says it, or -1.
     int workAreaTop() const;
 
+    // Withdraws the panel and maps it again: a window manager still starting up can miss the first map
+    // (openbox names itself on the root before it takes over the root's maps), and then never manages
+    // the panel nor leaves room for it.
+    void mapAgain();
+
 private:
+    unsigned long window_ = 0;
     void* connection_ = nullptr; // the Xlib Display, kept out of this header: its macros clash with tests'
 };
 
