@@ -145,10 +145,12 @@ bool eachCharacterALine(std::string_view paragraph, const swiftui::TextStyle& st
         return false;
     }
     LayoutPtr layout = sharedLineLayout(paragraph, style);
-    const GSList* runs = pango_layout_get_line_readonly(layout.get(), 0)->runs;
-    if (pango_layout_get_line_count(layout.get()) != 1 || runs == nullptr || runs->next != nullptr) {
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout.get(), 0);
+    if (pango_layout_get_line_count(layout.get()) != 1 || line == nullptr || line->runs == nullptr ||
+        line->runs->next != nullptr) {
         return false;
     }
+    const GSList* runs = line->runs;
     const auto* run = static_cast<const PangoGlyphItem*>(runs->data);
     const int characters = run->item->num_chars;
     if (run->item->offset != 0 || run->item->length != static_cast<int>(paragraph.size()) ||

@@ -1,18 +1,9 @@
 #include "platform/swiftui/Layout.h"
 
 #include "platform/swiftui/RetainedLayout.h"
-
-#include <cmath>
+#include "platform/swiftui/layout/LayoutElement.h"
 
 namespace swiftui {
-
-namespace {
-
-double canvasLength(double length) {
-    return std::isfinite(length) && length > 0 ? length : 0;
-}
-
-} // namespace
 
 LayoutResult layoutView(const View& view, Rect frame, const Environment& environment,
                         const TextMeasurer& measurer) {
@@ -21,8 +12,8 @@ LayoutResult layoutView(const View& view, Rect frame, const Environment& environ
 
 LayoutResult layoutView(const View& view, Size size, const Environment& environment,
                         const TextMeasurer& measurer) {
-    return layoutView(view, Rect{0, 0, canvasLength(size.width), canvasLength(size.height)}, environment,
-                      measurer);
+    return layoutView(view, Rect{0, 0, detail::canvasLength(size.width), detail::canvasLength(size.height)},
+                      environment, measurer);
 }
 
 DisplayList renderView(const View& view, Size size, const Environment& environment,

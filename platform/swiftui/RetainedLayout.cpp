@@ -3,17 +3,7 @@
 #include "platform/swiftui/layout/LayoutElement.h"
 #include "platform/swiftui/layout/MirroredElement.h"
 
-#include <cmath>
-
 namespace swiftui {
-
-namespace {
-
-double canvasLength(double length) {
-    return std::isfinite(length) && length > 0 ? length : 0;
-}
-
-} // namespace
 
 RetainedLayout::RetainedLayout(const View& view, Rect frame, const Environment& environment,
                                const TextMeasurer& measurer, Tree tree)
@@ -49,7 +39,7 @@ void RetainedLayout::place() {
     result_.root.kind = "root";
     result_.root.frame = frame_;
     result_.displayList.commands.clear();
-    result_.displayList.size = {canvasLength(frame_.maxX()), canvasLength(frame_.maxY())};
+    result_.displayList.size = {detail::canvasLength(frame_.maxX()), detail::canvasLength(frame_.maxY())};
     detail::placeOverlaid(*elements_, frame_, ProposedSize::exactly(frame_.size()), Alignment::center,
                           result_.root, result_.displayList);
     if (tree_ == Tree::dropped) {

@@ -50,6 +50,10 @@ Rect finiteRect(Rect rect) {
             std::max(0.0, finiteLength(rect.height))};
 }
 
+double canvasLength(double length) {
+    return std::isfinite(length) && length > 0 ? length : 0;
+}
+
 Color cleanedColor(Color color) {
     const auto unit = [](double value) { return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0); };
     return {unit(color.red), unit(color.green), unit(color.blue), unit(color.opacity)};

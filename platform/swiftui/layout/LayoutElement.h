@@ -98,6 +98,8 @@ double finiteLength(double value);
 Size cleaned(Size size);
 // A rectangle with every number finite and sizes not negative.
 Rect finiteRect(Rect rect);
+// A side of the canvas a view is drawn on: a positive finite length, else 0 (nothing is drawn).
+double canvasLength(double length);
 
 // A colour with every component a number from 0 to 1 (NaN is 0).
 Color cleanedColor(Color color);
