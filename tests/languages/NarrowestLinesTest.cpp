@@ -9,6 +9,7 @@
 #include "tests/languages/PoFile.h"
 #include "tests/languages/UserLanguage.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -44,8 +45,7 @@ std::vector<std::string> pangoLines(const std::string& text, const TextStyle& st
             line.pop_back();
         }
         if (i > 0) {
-            line.erase(0, line.find_first_not_of(" \t") == std::string::npos ? line.size()
-                                                                             : line.find_first_not_of(" \t"));
+            line.erase(0, std::min(line.find_first_not_of(" \t"), line.size()));
             if (line.empty()) {
                 continue;
             }
